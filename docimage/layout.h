@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+
+// Where things lie in the program segment. The image starts at 100h, below it
+// the program segment prefix; the viewer's region 3BAh to 10D2h is the same in
+// every image.
+namespace docimage::layout {
+
+// Program segment prefix.
+inline constexpr uint16_t kCommandTail = 0x80;  // length byte, characters, CR
+inline constexpr uint16_t kLineBuffer = 0x80;   // 128 bytes, over the command tail
+inline constexpr uint16_t kLineBufferSize = 128;
+
+// The image.
+inline constexpr uint16_t kImageStart = 0x100;
+inline constexpr uint16_t kEntryJump = 0x100;  // E9h 18h 05h: jump to 61Bh
+
+// DocumentHeader, 103h to 3B9h.
+inline constexpr uint16_t kLineCount = 0x103;
+inline constexpr uint16_t kTextAttr = 0x105;
+inline constexpr uint16_t kStatusAttr = 0x106;
+inline constexpr uint16_t kMarkPairs = 0x107;  // three (markAttr, markByte) pairs
+inline constexpr uint16_t kSpareMarkPair = 0x10D;
+inline constexpr uint16_t kGeneratorStamp = 0x10F;
+inline constexpr uint16_t kGeneratorStampSize = 16;
+inline constexpr uint16_t kExportName = 0x11F;
+inline constexpr uint16_t kExportNameSize = 9;
+inline constexpr uint16_t kExportNameEnd = 0x128;  // a zero word
+inline constexpr uint16_t kHelpBox = 0x12A;
+inline constexpr uint16_t kHelpBoxSize = 656;  // 16 rows of 39 characters and CR LF
+inline constexpr uint16_t kHelpBoxRows = 16;
+inline constexpr uint16_t kHelpBoxRowChars = 39;
+
+// The viewer's region.
+inline constexpr uint16_t kVariables = 0x3BA;  // 68 bytes of start values
+inline constexpr uint16_t kVariablesSize = 0x3FE - 0x3BA;
+
+// Fixed texts, 3FEh to 61Ah. The first 8 bytes are output bytes nothing shows.
+inline constexpr uint16_t kLineEnd = 0x3FE;    // CR LF
+inline constexpr uint16_t kFormFeeds = 0x400;  // 0Ch 0Ch
+inline constexpr uint16_t kFindPrompt = 0x406;
+inline constexpr uint16_t kFindPromptLength = 20;
+inline constexpr uint16_t kExportQuestion = 0x41A;
+inline constexpr uint16_t kExportQuestionLength = 68;
+inline constexpr uint16_t kPrinterQuestion = 0x45E;
+inline constexpr uint16_t kPrinterQuestionLength = 22;
+inline constexpr uint16_t kWriteErrorMessage = 0x474;
+inline constexpr uint16_t kWriteErrorMessageLength = 18;
+inline constexpr uint16_t kUnknownSwitchMessage = 0x486;
+inline constexpr uint16_t kUnknownSwitchMessageCount = 0x498;  // word, 18
+inline constexpr uint16_t kUsageText = 0x49A;
+inline constexpr uint16_t kUsageTextCount = 0x56D;  // word, 211
+inline constexpr uint16_t kStatusText = 0x56F;
+inline constexpr uint16_t kStatusTextLength = 79;
+inline constexpr uint16_t kPagePrompt = 0x5BE;
+inline constexpr uint16_t kPagePromptCount = 0x5C9;  // byte, 11
+inline constexpr uint16_t kPauseStatusText = 0x5CA;
+inline constexpr uint16_t kTextsEnd = 0x619;  // two blanks, 619h and 61Ah
+
+// Code and records.
+inline constexpr uint16_t kStartupCode = 0x61B;
+inline constexpr uint16_t kFirstRecord = 0x10D3;
+
+// The stack starts here and grows downwards.
+inline constexpr uint16_t kStackTop = 0xFFFE;
+
+}  // namespace docimage::layout

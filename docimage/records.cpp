@@ -1,0 +1,44 @@
+#include "docimage/records.h"
+
+#include "docimage/layout.h"
+
+namespace docimage {
+
+namespace {
+constexpr uint8_t kTab = 0x09;
+constexpr uint8_t kBlank = 0x20;
+constexpr uint16_t kTabWidth = 8;
+}  // namespace
+
+uint16_t findRecord(const Segment& segment, uint16_t n) {
+    uint16_t position = layout::kFirstRecord;
+    for (uint16_t k = static_cast<uint16_t>(n - 1); k > 0; --k) {
+        const auto step = static_cast<uint8_t>(segment.byte(position) + 1);
+        position = static_cast<uint16_t>(position + step);
+    }
+    return position;
+}
+
+RecordText recordLength(const Segment& segment, uint16_t record) {
+    return {segment.byte(record), static_cast<uint16_t>(record + 1)};
+}
+
+ExpandedLine expandTabs(Segment& segment, uint16_t text, uint16_t length) {
+    uint16_t out = layout::kLineBuffer;
+    uint16_t expanded = 0;
+    for (uint16_t i = 0; i < length; ++i) {
+        const uint8_t b = segment.byte(static_cast<uint16_t>(text + i));
+        if (b == kTab) {
+            for (uint16_t j = 0; j < kTabWidth; ++j) {
+                segment.setByte(out++, kBlank);
+            }
+            expanded = static_cast<uint16_t>(expanded + kTabWidth);
+        } else {
+            segment.setByte(out++, b);
+            ++expanded;
+        }
+    }
+    return {layout::kLineBuffer, expanded, static_cast<uint16_t>(text + length)};
+}
+
+}  // namespace docimage

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace docimage {
+
+// The program's one 64 KiB segment. Every offset is 16 bits wide and wraps
+// as on the 8086, so no access can leave the segment whatever an image holds.
+class Segment {
+public:
+    static constexpr std::size_t kSize = 0x10000;
+
+    uint8_t byte(uint16_t offset) const { return bytes_[offset]; }
+    void setByte(uint16_t offset, uint8_t value) { bytes_[offset] = value; }
+
+    // Little-endian; the high byte of a word at FFFFh is the byte at 0000h.
+    uint16_t word(uint16_t offset) const {
+        return static_cast<uint16_t>(bytes_[offset] | bytes_[static_cast<uint16_t>(offset + 1)] << 8);
+    }
+    void setWord(uint16_t offset, uint16_t value) {
+        bytes_[offset] = static_cast<uint8_t>(value);
+        bytes_[static_cast<uint16_t>(offset + 1)] = static_cast<uint8_t>(value >> 8);
+    }
+
+    // count bytes from offset on, wrapping at the end of the segment.
+    std::vector<uint8_t> read(uint16_t offset, uint16_t count) const {
+        std::vector<uint8_t> out(count);
+        for (uint16_t i = 0; i < count; ++i) {
+            out[i] = bytes_[static_cast<uint16_t>(offset + i)];
+        }
+        return out;
+    }
+    void write(uint16_t offset, std::span<const uint8_t> data) {
+        for (std::size_t i = 0; i < data.size(); ++i) {
+            bytes_[static_cast<uint16_t>(offset + i)] = data[i];
+        }
+    }
+
+    void clear() { bytes_.fill(0); }
+
+private:
+    std::array<uint8_t, kSize> bytes_{};
+};
+
+}  // namespace docimage

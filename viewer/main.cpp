@@ -1,0 +1,45 @@
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/hostedge.h"
+#include "console/hoststreams.h"
+#include "console/machine.h"
+#include "docimage/loader.h"
+#include "docimage/segment.h"
+#include "documents/embeddedimage.h"
+#include "viewer/viewer.h"
+
+// One of the thirty programs: the viewer bound to its embedded image, loaded
+// the way DOS loads the program file.
+int main(int argc, char** argv) {
+    // Descriptor 4 first, before any library can open a file onto it.
+    const console::HostStreams streams = console::HostStreams::claim();
+    std::setlocale(LC_ALL, "");
+    std::signal(SIGPIPE, SIG_IGN);
+
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    auto segment = std::make_unique<docimage::Segment>();
+    const docimage::LoadResult loaded =
+        docimage::loadProgram({documents::kImage, documents::kImageSize},
+                              docimage::commandTail(arguments), *segment);
+    if (!loaded.loaded) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], loaded.refusal.c_str());
+        return 1;
+    }
+
+    const std::unique_ptr<console::Edge> edge = console::makeHostEdge(streams);
+    console::Machine machine(*edge);
+    viewer::Viewer program(machine, *segment);
+    int exitCode = 0;
+    try {
+        program.runViewer();
+    } catch (const console::ProgramEnded& end) {
+        exitCode = end.exitCode;
+    }
+    edge->finish();
+    return exitCode;
+}
