@@ -93,6 +93,9 @@ private:
 class Machine : public InputSink {
 public:
     explicit Machine(Edge& edge, DisplayConfig config = {});
+    ~Machine() override;  // closes the files still open
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
 
     // DOS, interrupt 21h.
     void dosCharOut(uint8_t character);                                // 02h
@@ -150,16 +153,36 @@ public:
     int mouseDriverCalls() const { return mouseCalls_; }
     bool screenMode() const { return screenMode_; }
     const DisplayConfig& config() const { return config_; }
+    std::size_t openFiles() const { return files_.size(); }
 
 private:
-    // ... implementation state (console/machine.cpp)
+    // The first 80 x 25 cells and the display state as last presented.
+    struct PresentedScreen {
+        std::array<uint8_t, kColumns * kRows * 2> cells{};
+        uint8_t cursorRow = 0;
+        uint8_t cursorColumn = 0;
+        bool cursorVisible = false;
+        bool blinkEnabled = false;
+        uint8_t borderColour = 0;
+        bool screenMode = false;
+        bool operator==(const PresentedScreen&) const = default;
+    };
+
     void present();
     [[noreturn]] void breakTerminate();
     bool breakPending();
     void consoleOut(std::span<const uint8_t> bytes);
     void consoleChar(uint8_t character);
+    void lineFeed();
     void touchScreen();
+    void scrollWindow(uint8_t lines, uint8_t attribute, int top, int left, int bottom, int right);
+    void writeCells(uint8_t character, const uint8_t* attribute, uint16_t count);
+    void waitForKey();
+    uint8_t takeKey();
+    void closeFiles();
+    bool monochromeAdapter() const;
     TextBuffer& displayBuffer();
+    const TextBuffer& displayBuffer() const;
 
     Edge& edge_;
     DisplayConfig config_;
@@ -175,14 +198,17 @@ private:
     int modeControlWrites_ = 0;
     unsigned statusPortReads_ = 0;
     bool screenMode_ = false;
-    bool dirty_ = true;
+    bool presentedOnce_ = false;
+    PresentedScreen presented_;
 
     std::deque<uint8_t> keyboard_;
     bool inputEnded_ = false;
+    bool scanCodeNext_ = false;  // the last byte taken was the 00h of an extended key
 
     bool mouseInstalled_ = false;
     int mouseCalls_ = 0;
     bool leftDown_ = false;
+    bool rightDown_ = false;
     std::array<uint16_t, 2> pressCounts_{};
     int motionX_ = 0;
     int motionY_ = 0;

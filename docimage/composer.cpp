@@ -1,11 +1,290 @@
-// Placeholder until this file is written.
 #include "docimage/composer.h"
 
-#include "viewer/notbuilt.h"
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "docimage/fixedtexts.h"
+#include "docimage/layout.h"
+#include "docimage/programfile.h"
+#include "docimage/variables.h"
 
 namespace docimage {
 
-ComposeResult composeImage(const Document&) { notBuilt("composeImage"); }
-std::vector<uint8_t> viewerRegion() { notBuilt("viewerRegion"); }
+namespace {
+
+namespace pf = programfile;
+
+// The jump at 100h to the start-up code at 61Bh: 103h + 0518h.
+constexpr uint8_t kEntryJump[] = {0xE9, 0x18, 0x05};
+
+// The header values every image carries.
+constexpr uint8_t kTextAttr = 0x1F;    // bright white on blue
+constexpr uint8_t kStatusAttr = 0x4E;  // yellow on red
+constexpr uint8_t kMarkPairs[] = {
+    0x20, 0xE0,  // black on green
+    0x50, 0xE1,  // black on magenta
+    0x07, 0xE2,  // light grey on black
+};
+constexpr uint8_t kSpareMarkPair[] = {0x14, 0xF1};
+constexpr std::string_view kGeneratorStamp = "\r\nKORVANE v1.0.0";
+static_assert(kGeneratorStamp.size() == layout::kGeneratorStampSize);
+
+// What the start-up code at 61Bh holds: MOV AX,4C00h; INT 21h, which ends the
+// program with exit code 0 where the file runs on a real DOS machine.
+constexpr uint8_t kStartupCode[] = {0xB8, 0x00, 0x4C, 0xCD, 0x21};
+
+constexpr std::size_t kMaxLines = 0x7FFF;  // line numbers are compared as signed 16 bits
+constexpr std::size_t kMaxRecordLength = 254;
+constexpr std::size_t kMaxColumns = 80;
+constexpr std::size_t kTabWidth = 8;
+constexpr std::size_t kStackRoom = 2048;
+constexpr std::size_t kImageEndLimit = layout::kStackTop - kStackRoom;
+constexpr char kTab = '\t';
+
+// One fixed text and where it lies.
+struct Placement {
+    uint16_t offset;
+    std::string_view text;
+};
+
+// The usage text is CR LF, the credit line, the syntax line and CR LF.
+constexpr uint16_t kCreditOffset = layout::kUsageText + texts::kLineEnd.size();
+constexpr uint16_t kSyntaxOffset = kCreditOffset + texts::kCreditLine.size();
+constexpr uint16_t kUsageEndOffset = kSyntaxOffset + texts::kSyntaxLine.size();
+constexpr uint16_t kUsageLength = kUsageEndOffset + texts::kLineEnd.size() - layout::kUsageText;
+
+constexpr std::string_view kTwoBlanks = "  ";
+
+constexpr Placement kTexts[] = {
+    {layout::kLineEnd, texts::kLineEnd},
+    {layout::kFormFeeds, texts::kFormFeeds},
+    {layout::kFindPrompt, texts::kFindPrompt},
+    {layout::kExportQuestion, texts::kExportQuestion},
+    {layout::kPrinterQuestion, texts::kPrinterQuestion},
+    {layout::kWriteErrorMessage, texts::kWriteErrorMessage},
+    {layout::kUnknownSwitchMessage, texts::kUnknownSwitchMessage},
+    {layout::kUsageText, texts::kLineEnd},
+    {kCreditOffset, texts::kCreditLine},
+    {kSyntaxOffset, texts::kSyntaxLine},
+    {kUsageEndOffset, texts::kLineEnd},
+    {layout::kStatusText, texts::kStatusText},
+    {layout::kPagePrompt, texts::kPagePrompt},
+    {layout::kPauseStatusText, texts::kPauseStatusText},
+    {layout::kTextsEnd, kTwoBlanks},
+};
+
+// Each text ends where the next thing begins: the four zero bytes after the
+// form feeds, a stored count, or the next text.
+constexpr bool endsAt(uint16_t offset, std::string_view text, uint16_t next) {
+    return offset + text.size() == next;
+}
+static_assert(endsAt(layout::kFormFeeds, texts::kFormFeeds, layout::kFindPrompt - 4));
+static_assert(endsAt(layout::kFindPrompt, texts::kFindPrompt, layout::kExportQuestion));
+static_assert(endsAt(layout::kExportQuestion, texts::kExportQuestion, layout::kPrinterQuestion));
+static_assert(endsAt(layout::kPrinterQuestion, texts::kPrinterQuestion,
+                     layout::kWriteErrorMessage));
+static_assert(endsAt(layout::kWriteErrorMessage, texts::kWriteErrorMessage,
+                     layout::kUnknownSwitchMessage));
+static_assert(endsAt(layout::kUnknownSwitchMessage, texts::kUnknownSwitchMessage,
+                     layout::kUnknownSwitchMessageCount));
+static_assert(layout::kUsageTextCount == layout::kUsageText + kUsageLength);
+static_assert(kUsageLength == 211);
+static_assert(endsAt(layout::kStatusText, texts::kStatusText, layout::kPagePrompt));
+static_assert(endsAt(layout::kPagePrompt, texts::kPagePrompt, layout::kPagePromptCount));
+static_assert(endsAt(layout::kPauseStatusText, texts::kPauseStatusText, layout::kTextsEnd));
+static_assert(endsAt(layout::kTextsEnd, kTwoBlanks, layout::kStartupCode));
+static_assert(texts::kFindPrompt.size() == layout::kFindPromptLength &&
+              texts::kExportQuestion.size() == layout::kExportQuestionLength &&
+              texts::kPrinterQuestion.size() == layout::kPrinterQuestionLength &&
+              texts::kWriteErrorMessage.size() == layout::kWriteErrorMessageLength &&
+              texts::kStatusText.size() == layout::kStatusTextLength &&
+              texts::kPauseStatusText.size() == layout::kStatusTextLength);
+
+// Bytes addressed by their offset in the segment, from `base` on.
+class Region {
+  public:
+    Region(uint16_t base, std::size_t size) : base_(base), bytes_(size) {}
+
+    void put(uint16_t offset, std::span<const uint8_t> data) {
+        std::copy(data.begin(), data.end(), bytes_.data() + index(offset));
+    }
+    void put(uint16_t offset, std::string_view text) {
+        std::transform(text.begin(), text.end(), bytes_.data() + index(offset),
+                       [](char c) { return static_cast<uint8_t>(c); });
+    }
+    void putByte(uint16_t offset, uint8_t value) { bytes_[index(offset)] = value; }
+    void putWord(uint16_t offset, uint16_t value) {
+        putByte(offset, static_cast<uint8_t>(value));
+        putByte(static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+    }
+
+    std::vector<uint8_t>& bytes() { return bytes_; }
+
+  private:
+    std::size_t index(uint16_t offset) const { return static_cast<std::size_t>(offset - base_); }
+
+    uint16_t base_;
+    std::vector<uint8_t> bytes_;
+};
+
+std::string hex(std::size_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04zXh", value);
+    return text;
+}
+
+std::size_t expandedWidth(std::string_view line) {
+    return line.size() +
+           (kTabWidth - 1) * static_cast<std::size_t>(std::count(line.begin(), line.end(), kTab));
+}
+
+// What is wrong with line `number`, whose record ends at `end`, if anything.
+std::optional<std::string> checkLine(std::size_t number, std::string_view line, std::size_t end) {
+    const std::string name = "line " + std::to_string(number);
+    if (line.empty()) {
+        return name + " is empty; a blank line is stored as one blank";
+    }
+    if (line.size() > kMaxRecordLength) {
+        return name + " has " + std::to_string(line.size()) + " bytes; a record holds at most " +
+               std::to_string(kMaxRecordLength);
+    }
+    if (const std::size_t width = expandedWidth(line); width > kMaxColumns) {
+        return name + " is " + std::to_string(width) +
+               " columns wide with each TAB as 8 blanks; a line has at most 80";
+    }
+    if (end > kImageEndLimit) {
+        return name + " ends the image at offset " + hex(end) + ", past " + hex(kImageEndLimit) +
+               ": the segment keeps 2 KiB below FFFEh for the stack";
+    }
+    return std::nullopt;
+}
+
+// Why the document breaks a limit of the format, or nothing when it keeps them.
+std::optional<std::string> checkDocument(const Document& document) {
+    if (document.exportName.size() != layout::kExportNameSize) {
+        return "the export name \"" + document.exportName + "\" has " +
+               std::to_string(document.exportName.size()) + " characters; it needs exactly 9";
+    }
+    if (document.exportName.find('\0') != std::string::npos) {
+        return std::string("the export name holds a zero byte, which would end it early");
+    }
+    if (document.lines.empty()) {
+        return std::string("the document has no lines; it needs at least one");
+    }
+    if (document.lines.size() > kMaxLines) {
+        return "the document has " + std::to_string(document.lines.size()) +
+               " lines; at most 32767 fit";
+    }
+    std::size_t end = layout::kFirstRecord;
+    for (std::size_t i = 0; i < document.lines.size(); ++i) {
+        end += 1 + document.lines[i].size();
+        if (std::optional<std::string> wrong = checkLine(i, document.lines[i], end)) {
+            return wrong;
+        }
+    }
+    return std::nullopt;
+}
+
+void putFileHeader(std::vector<uint8_t>& file, std::size_t imageSize) {
+    const pf::ComputedFields computed = pf::computedFields(imageSize);
+    const auto putWord = [&file](std::size_t at, uint16_t value) {
+        file[at] = static_cast<uint8_t>(value);
+        file[at + 1] = static_cast<uint8_t>(value >> 8);
+    };
+    file[pf::kSignature] = pf::kSignatureBytes[0];
+    file[pf::kSignature + 1] = pf::kSignatureBytes[1];
+    putWord(pf::kLastPageBytes, computed.lastPageBytes);
+    putWord(pf::kPages, computed.pages);
+    putWord(pf::kRelocationCount, 0);
+    putWord(pf::kHeaderParagraphs, pf::kHeaderParagraphCount);
+    putWord(pf::kMinExtraParagraphs, computed.minExtraParagraphs);
+    putWord(pf::kMaxExtraParagraphs, pf::kMaxExtra);
+    putWord(pf::kStackSegment, pf::kPrefixSegment);
+    putWord(pf::kStackPointer, pf::kInitialStack);
+    putWord(pf::kChecksum, 0);
+    putWord(pf::kEntryOffset, pf::kEntryPoint);
+    putWord(pf::kCodeSegment, pf::kPrefixSegment);
+    putWord(pf::kRelocationTable, pf::kRelocationTableOffset);
+    putWord(pf::kOverlayNumber, 0);
+}
+
+void putDocumentHeader(Region& image, const Document& document) {
+    image.putWord(layout::kLineCount, static_cast<uint16_t>(document.lines.size()));
+    image.putByte(layout::kTextAttr, kTextAttr);
+    image.putByte(layout::kStatusAttr, kStatusAttr);
+    image.put(layout::kMarkPairs, kMarkPairs);
+    image.put(layout::kSpareMarkPair, kSpareMarkPair);
+    image.put(layout::kGeneratorStamp, kGeneratorStamp);
+    image.put(layout::kExportName, document.exportName);
+    image.putWord(layout::kExportNameEnd, 0);
+    uint16_t row = layout::kHelpBox;
+    for (std::string_view text : texts::kHelpBoxRows) {
+        image.put(row, text);
+        image.put(static_cast<uint16_t>(row + text.size()), texts::kLineEnd);
+        row = static_cast<uint16_t>(row + text.size() + texts::kLineEnd.size());
+    }
+}
+
+constexpr bool helpRowsFill() {
+    std::size_t size = 0;
+    for (std::string_view row : texts::kHelpBoxRows) {
+        if (row.size() != layout::kHelpBoxRowChars) {
+            return false;
+        }
+        size += row.size() + texts::kLineEnd.size();
+    }
+    return size == layout::kHelpBoxSize && layout::kHelpBox + size == layout::kVariables;
+}
+static_assert(helpRowsFill());
+
+void putRecords(Region& image, const Document& document) {
+    uint16_t at = layout::kFirstRecord;
+    for (const std::string& line : document.lines) {
+        image.putByte(at, static_cast<uint8_t>(line.size()));
+        image.put(static_cast<uint16_t>(at + 1), line);
+        at = static_cast<uint16_t>(at + 1 + line.size());
+    }
+}
+
+}  // namespace
+
+std::vector<uint8_t> viewerRegion() {
+    Region region(layout::kVariables, layout::kFirstRecord - layout::kVariables);
+    region.put(layout::kVariables, variables::startValues());
+    for (const Placement& placement : kTexts) {
+        region.put(placement.offset, placement.text);
+    }
+    region.putWord(layout::kUnknownSwitchMessageCount,
+                   static_cast<uint16_t>(texts::kUnknownSwitchMessage.size()));
+    region.putWord(layout::kUsageTextCount, kUsageLength);
+    region.putByte(layout::kPagePromptCount, static_cast<uint8_t>(texts::kPagePrompt.size()));
+    region.put(layout::kStartupCode, kStartupCode);
+    return std::move(region.bytes());
+}
+
+ComposeResult composeImage(const Document& document) {
+    if (std::optional<std::string> wrong = checkDocument(document)) {
+        return {{}, std::move(*wrong)};
+    }
+    std::size_t recordBytes = 0;
+    for (const std::string& line : document.lines) {
+        recordBytes += 1 + line.size();
+    }
+    const std::size_t imageSize = layout::kFirstRecord - layout::kImageStart + recordBytes;
+
+    Region image(layout::kImageStart, imageSize);
+    image.put(layout::kEntryJump, kEntryJump);
+    putDocumentHeader(image, document);
+    image.put(layout::kVariables, viewerRegion());
+    putRecords(image, document);
+
+    std::vector<uint8_t> file(pf::kHeaderSize);
+    putFileHeader(file, imageSize);
+    file.insert(file.end(), image.bytes().begin(), image.bytes().end());
+    return {std::move(file), {}};
+}
 
 }  // namespace docimage

@@ -1,18 +1,192 @@
-// Placeholder until this file is written.
-#include "viewer/notbuilt.h"
+// Page drawing and the status line: a page of up to 24 lines straight into
+// the text buffer or through DOS standard output, the clear of the page area,
+// the status row, the cursor and the retrace wait.
+#include <algorithm>
+#include <vector>
+
+#include "docimage/layout.h"
+#include "docimage/records.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
 
-void Viewer::drawPageDirect() { notBuilt("drawPageDirect"); }
-void Viewer::drawPageDos() { notBuilt("drawPageDos"); }
-Viewer::DrawnLine Viewer::drawLineDirect(uint16_t, uint16_t, uint8_t) { notBuilt("drawLineDirect"); }
-void Viewer::clearTextArea() { notBuilt("clearTextArea"); }
-void Viewer::waitRetrace() { notBuilt("waitRetrace"); }
-void Viewer::drawStatusText(uint16_t) { notBuilt("drawStatusText"); }
-void Viewer::drawStatusLine() { notBuilt("drawStatusLine"); }
-void Viewer::drawInitialStatus() { notBuilt("drawInitialStatus"); }
-void Viewer::setCursor(uint8_t, uint8_t) { notBuilt("setCursor"); }
-void Viewer::writeStdout(uint16_t, uint16_t) { notBuilt("writeStdout"); }
+namespace layout = docimage::layout;
+
+namespace {
+
+constexpr uint8_t kVideoPage = 0;
+constexpr uint8_t kTab = 0x09;
+constexpr uint8_t kBlank = 0x20;
+constexpr uint8_t kClearCharacter = 0x00;  // the direct clear leaves character 00h, not a blank
+constexpr int kTabCells = 8;
+constexpr int kMarkPairs = 3;
+constexpr int kCellBytes = 2;
+constexpr int kRowBytes = console::kColumns * kCellBytes;
+constexpr int kPageAreaCells = ViewState::pageHeight * console::kColumns;
+
+constexpr uint8_t kStatusRow = 24;
+constexpr uint8_t kStatusTextColumns = 79;  // column 79 of the status row is never written
+constexpr uint8_t kParkColumn = 34;
+constexpr uint8_t kLastPageRow = 23;
+constexpr uint8_t kLastColumn = 79;
+constexpr uint8_t kBlankWholeWindow = 0;  // scroll line count 0 blanks the window
+constexpr uint16_t kLineEndLength = 2;
+constexpr uint16_t kNoLineEndFrom = 80;  // a stored length of 80 or more fills the row itself
+
+// The number of lines from lineCounter on that one page shows: 24, fewer on
+// the last page, none from a top at or past the end.
+int linesOnPage(uint16_t lineCounter, uint16_t lineCount) {
+    return std::clamp(lineCount - lineCounter, 0, static_cast<int>(ViewState::pageHeight));
+}
+
+uint16_t statusTextFor(const RunMode& mode) {
+    return mode.pauseMode != 0 ? layout::kPauseStatusText : layout::kStatusText;
+}
+
+}  // namespace
+
+void Viewer::drawPageDirect() {
+    clearTextArea();
+    uint16_t record = docimage::findRecord(segment_, static_cast<uint16_t>(view.lineCounter + 1));
+    uint8_t attribute = screen.pageAttr;
+    const int lines = linesOnPage(view.lineCounter, header_.lineCount());
+    uint16_t rowStart = 0;
+    for (int i = 0; i < lines; ++i) {
+        const DrawnLine drawn = drawLineDirect(record, rowStart, attribute);
+        attribute = drawn.attribute;
+        record = drawn.next;
+        rowStart = static_cast<uint16_t>(rowStart + kRowBytes);
+        ++view.lineCounter;
+    }
+}
+
+// Cells go one after another from the row start; a TAB is 8 blanks wherever
+// it stands and a mark byte switches the attribute without taking a cell.
+// The format keeps every line within 80 cells; a wider one is cut at the end
+// of its row, so it can neither spill into the rows below (the status row
+// among them) nor leave the buffer.
+Viewer::DrawnLine Viewer::drawLineDirect(uint16_t record, uint16_t rowStart, uint8_t attribute) {
+    const docimage::RecordText text = docimage::recordLength(segment_, record);
+    const uint16_t next = static_cast<uint16_t>(text.text + text.length);
+    const int rowEnd = rowStart + kRowBytes;
+    int at = rowStart;
+    const auto putCell = [&](uint8_t character) {
+        if (at >= rowEnd) {
+            return;
+        }
+        machine_.videoWrite(screen.videoSegment, static_cast<uint16_t>(at), character);
+        machine_.videoWrite(screen.videoSegment, static_cast<uint16_t>(at + 1), attribute);
+        at += kCellBytes;
+    };
+
+    for (uint16_t i = 0; i < text.length; ++i) {
+        const uint8_t b = segment_.byte(static_cast<uint16_t>(text.text + i));
+        if (b == kTab) {
+            for (int blank = 0; blank < kTabCells; ++blank) {
+                putCell(kBlank);
+            }
+            continue;
+        }
+        bool marked = false;
+        for (int pair = 0; pair < kMarkPairs && !marked; ++pair) {
+            const docimage::MarkPair mark = header_.markPair(pair);
+            if (b == mark.markByte) {
+                attribute = attribute == mark.markAttr ? header_.textAttr() : mark.markAttr;
+                marked = true;
+            }
+        }
+        if (marked) {
+            continue;
+        }
+        if (mode.noRetraceWait == 0) {
+            waitRetrace();
+        }
+        putCell(b);
+    }
+    return {attribute, next};
+}
+
+void Viewer::drawPageDos() {
+    clearTextArea();
+    drawStatusLine();
+    setCursor(0, 0);
+    const int lines = linesOnPage(view.lineCounter, header_.lineCount());
+    uint16_t record = docimage::findRecord(segment_, static_cast<uint16_t>(view.lineCounter + 1));
+    for (int i = 0; i < lines; ++i) {
+        const docimage::RecordText text = docimage::recordLength(segment_, record);
+        if (text.length == 0) {
+            writeStdout(layout::kLineEnd, kLineEndLength);
+            record = text.text;
+        } else {
+            const docimage::ExpandedLine line =
+                docimage::expandTabs(segment_, text.text, text.length);
+            writeStdout(line.buffer, line.length);
+            // The test is on the stored length, not on the expanded width.
+            if (text.length < kNoLineEndFrom) {
+                writeStdout(layout::kLineEnd, kLineEndLength);
+            }
+            record = line.next;
+        }
+        ++view.lineCounter;
+    }
+    setCursor(search.matchRow, search.matchColumn);
+}
+
+void Viewer::clearTextArea() {
+    if (mode.directVideo == 0) {
+        machine_.biosScrollUp(kBlankWholeWindow, screen.pageAttr, 0, 0, kLastPageRow, kLastColumn);
+        return;
+    }
+    if (mode.noRetraceWait == 0) {
+        waitRetrace();
+    }
+    const uint8_t attribute = header_.textAttr();
+    for (int cell = 0; cell < kPageAreaCells; ++cell) {
+        const auto at = static_cast<uint16_t>(cell * kCellBytes);
+        machine_.videoWrite(screen.videoSegment, at, kClearCharacter);
+        machine_.videoWrite(screen.videoSegment, static_cast<uint16_t>(at + 1), attribute);
+    }
+}
+
+// Returns at once when a retrace is already in progress; there is no time
+// limit, the adapter reports one at regular intervals.
+void Viewer::waitRetrace() {
+    while ((machine_.portIn(console::kStatusPort) & console::kRetraceBit) == 0) {
+    }
+}
+
+// Writes 79 cells of row 24 one BIOS call at a time, moving the cursor after
+// each but the last, so the cursor is left at (24, 78).
+void Viewer::drawStatusText(uint16_t text) {
+    setCursor(kStatusRow, 0);
+    const uint8_t attribute = header_.statusAttr();
+    for (uint8_t column = 0; column < kStatusTextColumns; ++column) {
+        const uint8_t character = segment_.byte(static_cast<uint16_t>(text + column));
+        machine_.biosWriteCharAttr(kVideoPage, character, attribute, 1);
+        if (column + 1 < kStatusTextColumns) {
+            setCursor(kStatusRow, static_cast<uint8_t>(column + 1));
+        }
+    }
+}
+
+void Viewer::drawStatusLine() {
+    drawInitialStatus();
+    setCursor(kStatusRow, kParkColumn);
+}
+
+void Viewer::drawInitialStatus() {
+    setCursor(kStatusRow, 0);
+    drawStatusText(statusTextFor(mode));
+}
+
+void Viewer::setCursor(uint8_t row, uint8_t column) {
+    machine_.biosSetCursorPosition(kVideoPage, row, column);
+}
+
+// No caller looks at the result of this write.
+void Viewer::writeStdout(uint16_t buffer, uint16_t count) {
+    const std::vector<uint8_t> bytes = segment_.read(buffer, count);
+    machine_.dosWrite(console::kStdoutHandle, bytes);
+}
 
 }  // namespace viewer

@@ -1,10 +1,46 @@
-// Placeholder until this file is written.
-#include "viewer/notbuilt.h"
+// The help box: the header's 656 bytes shown at the top left of the page
+// until ESC or the right mouse button.
+#include "docimage/layout.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
 
-KeyCode Viewer::showHelp() { notBuilt("showHelp"); }
-uint8_t Viewer::helpAttr() const { notBuilt("helpAttr"); }
+namespace layout = docimage::layout;
+
+namespace {
+
+// The window is one row and two columns larger than the box of 16 rows by
+// 39 characters, so the box stands on a blank margin.
+constexpr uint8_t kWindowBottom = 16;
+constexpr uint8_t kWindowRight = 40;
+constexpr uint8_t kBlankWholeWindow = 0;  // scroll line count 0 blanks the window
+constexpr int kHelpMark = 2;              // the third mark pair colours the window
+constexpr uint8_t kMonochromeHelpAttr = 0x0F;
+
+// What showHelp hands to the key step: an extended code without a meaning,
+// so the page is drawn again at the same top.
+constexpr KeyCode kAfterHelp = 0x0000;
+
+}  // namespace
+
+uint8_t Viewer::helpAttr() const {
+    if (screen.videoSegment == console::kColourSegment) {
+        return header_.markPair(kHelpMark).markAttr;
+    }
+    return kMonochromeHelpAttr;
+}
+
+KeyCode Viewer::showHelp() {
+    machine_.biosScrollUp(kBlankWholeWindow, helpAttr(), 0, 0, kWindowBottom, kWindowRight);
+    setCursor(0, 0);
+    // The console writes characters only, so the box takes the window's
+    // attribute; each CR LF starts the next row at column 0.
+    writeStdout(layout::kHelpBox, layout::kHelpBoxSize);
+    while (lowByte(readKey()) != kEsc) {
+        // Every other key and mouse event is read and dropped.
+    }
+    view.forceRedraw = 1;
+    return kAfterHelp;
+}
 
 }  // namespace viewer

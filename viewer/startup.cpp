@@ -1,21 +1,139 @@
-// Placeholder until this file is written.
-#include "viewer/notbuilt.h"
+// Start-up, the main loop and every way out: the entry point detects the
+// mouse, saves and hides the cursor, chooses the text buffer, applies the
+// command-line switch and prepares the screen; each pass of the main loop
+// draws when a redraw is pending, paints the highlight and runs one key step.
 #include "viewer/viewer.h"
 
 namespace viewer {
 
-Viewer::Viewer(console::Machine& machine, docimage::Segment& segment) : machine_(machine), segment_(segment), header_(segment) {}
-void Viewer::runViewer() { notBuilt("runViewer"); }
-void Viewer::initViewer() { notBuilt("initViewer"); }
-bool Viewer::mainLoopPass() { notBuilt("mainLoopPass"); }
-void Viewer::selectVideoBuffer() { notBuilt("selectVideoBuffer"); }
-Viewer::EgaInfo Viewer::hasEgaInfo() { notBuilt("hasEgaInfo"); }
-void Viewer::resetScreen() { notBuilt("resetScreen"); }
-void Viewer::clearScreen() { notBuilt("clearScreen"); }
-void Viewer::hideCursor() { notBuilt("hideCursor"); }
-void Viewer::restoreCursor() { notBuilt("restoreCursor"); }
-void Viewer::quitPath() { notBuilt("quitPath"); }
-void Viewer::exitViewer() { notBuilt("exitViewer"); }
-void Viewer::exitProgram() { notBuilt("exitProgram"); }
+namespace {
+
+constexpr uint8_t kVideoPage = 0;
+constexpr uint16_t kEgaInfoPreset = 0x0010;  // an EGA or VGA BIOS replaces this word
+constexpr uint8_t kEquipmentVideoShift = 4;
+constexpr uint8_t kEquipmentVideoMask = 0x03;
+constexpr uint8_t kEquipmentMonochrome = 3;  // 80 x 25 monochrome
+
+constexpr uint8_t kHiddenCursorStart = 0x20;  // bit 5 of the start line hides the cursor
+constexpr uint8_t kHiddenCursorEnd = 0x00;
+
+constexpr uint16_t kWholeBufferCells = 8192;  // 16 KB, far more than the 2000 shown
+constexpr uint8_t kBlank = 0x20;
+constexpr uint8_t kBorderShift = 4;         // the border takes the background colour
+constexpr uint8_t kModeControlText = 0x09;  // 80 x 25 text, video on, blinking off
+constexpr uint8_t kExitAttr = 0x07;
+constexpr uint8_t kExitCode = 0;
+
+constexpr uint8_t kBlankWholeWindow = 0;  // scroll line count 0 blanks the window
+constexpr uint8_t kLastRow = 24;
+constexpr uint8_t kLastColumn = 79;
+constexpr uint8_t kQuitRow = 24;
+constexpr uint8_t kQuitColumn = 34;  // where drawStatusLine parks the cursor
+
+}  // namespace
+
+Viewer::Viewer(console::Machine& machine, docimage::Segment& segment)
+    : machine_(machine), segment_(segment), header_(segment) {}
+
+void Viewer::runViewer() {
+    detectMouse();
+    const console::CursorInfo cursor = machine_.biosReadCursor(kVideoPage);
+    screen.savedCursorStart = cursor.startLine;
+    screen.savedCursorEnd = cursor.endLine;
+    initViewer();
+    while (!mainLoopPass()) {
+    }
+    quitPath();
+}
+
+void Viewer::initViewer() {
+    hideCursor();
+    selectVideoBuffer();
+    readSwitch();
+    if (screen.videoSegment == console::kColourSegment) {
+        screen.pageAttr = header_.textAttr();
+        resetScreen();
+    } else {
+        clearScreen();
+    }
+    drawInitialStatus();
+}
+
+bool Viewer::mainLoopPass() {
+    if (view.redrawPending == 1) {
+        view.pageTop = view.lineCounter;
+        if (mode.directVideo == 1) {
+            drawPageDirect();
+        } else {
+            drawPageDos();
+        }
+    }
+    paintHighlight();
+    return keyStep();
+}
+
+// An EGA or VGA answer decides alone; without one the equipment list's
+// initial video mode does.
+void Viewer::selectVideoBuffer() {
+    const EgaInfo ega = hasEgaInfo();
+    bool monochrome = ega.monochrome;
+    if (!ega.answered) {
+        const uint16_t equipment = machine_.biosEquipmentList();
+        monochrome =
+            ((equipment >> kEquipmentVideoShift) & kEquipmentVideoMask) == kEquipmentMonochrome;
+    }
+    screen.videoSegment = monochrome ? console::kMonoSegment : console::kColourSegment;
+}
+
+Viewer::EgaInfo Viewer::hasEgaInfo() {
+    const uint16_t answer = machine_.biosEgaInfo(kEgaInfoPreset);
+    if (answer == kEgaInfoPreset) {
+        return {false, false};
+    }
+    return {true, highByte(answer) != 0};
+}
+
+// The fill waits for the retrace once, whatever the switch says, and runs on
+// whichever buffer is in use.
+void Viewer::resetScreen() {
+    waitRetrace();
+    for (uint16_t cell = 0; cell < kWholeBufferCells; ++cell) {
+        const auto at = static_cast<uint16_t>(cell * 2);
+        machine_.videoWrite(screen.videoSegment, at, kBlank);
+        machine_.videoWrite(screen.videoSegment, static_cast<uint16_t>(at + 1), screen.pageAttr);
+    }
+    machine_.biosSetBorder(static_cast<uint8_t>(screen.pageAttr >> kBorderShift));
+    machine_.portOut(console::kModeControlPort, kModeControlText);
+}
+
+void Viewer::clearScreen() {
+    machine_.biosScrollUp(kBlankWholeWindow, screen.pageAttr, 0, 0, kLastRow, kLastColumn);
+}
+
+void Viewer::hideCursor() {
+    machine_.biosSetCursorShape(kHiddenCursorStart, kHiddenCursorEnd);
+}
+
+// Sets exactly the shape saved at start-up: a cursor hidden then stays hidden.
+void Viewer::restoreCursor() {
+    machine_.biosSetCursorShape(screen.savedCursorStart, screen.savedCursorEnd);
+}
+
+void Viewer::quitPath() {
+    setCursor(kQuitRow, kQuitColumn);
+    exitViewer();
+}
+
+void Viewer::exitViewer() {
+    screen.pageAttr = kExitAttr;
+    resetScreen();
+    exitProgram();
+}
+
+// The exit tail: the screen stays as it is.
+void Viewer::exitProgram() {
+    restoreCursor();
+    machine_.dosTerminate(kExitCode);
+}
 
 }  // namespace viewer

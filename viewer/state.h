@@ -79,6 +79,9 @@ struct SearchState {
     uint8_t matchScreenColumn = 0;
     uint8_t highlightOn = 0;
     uint8_t chapterSearch = 0;
+    // pageTop before an F2 or F3 set-up moved it: a chapter search that finds
+    // nothing gives this view back, so a miss moves nothing.
+    uint16_t topBeforeChapterSearch = 0;
 };
 
 }  // namespace viewer

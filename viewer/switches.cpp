@@ -1,11 +1,119 @@
-// Placeholder until this file is written.
-#include "viewer/notbuilt.h"
+// The command-line switch and the hard copy: one switch read from the
+// command tail at start-up; /h prints every record as stored and ends the
+// program, and a tail that is not understood shows the usage text.
+#include <vector>
+
+#include "docimage/layout.h"
+#include "docimage/records.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
 
-void Viewer::readSwitch() { notBuilt("readSwitch"); }
-void Viewer::usagePath() { notBuilt("usagePath"); }
-void Viewer::hardCopy() { notBuilt("hardCopy"); }
+namespace layout = docimage::layout;
+
+namespace {
+
+// The word at 80h holds the tail's length byte and its first character.
+constexpr uint16_t kEmptyTail = 0x0D00;  // length 0, then CR
+constexpr uint16_t kOneBlankTail = 0x2001;
+constexpr uint16_t kSwitchMark = layout::kCommandTail + 2;  // second character of the tail
+constexpr uint16_t kSwitchLetter = layout::kCommandTail + 3;
+constexpr uint8_t kSlash = '/';
+constexpr uint8_t kHardCopyLetter = 'h';
+
+// The switches that let start-up go on, and what each sets in RunMode.
+struct Switch {
+    uint8_t letter;
+    void (*apply)(RunMode&);
+};
+constexpr Switch kSwitches[] = {
+    {'s', [](RunMode& m) { m.directVideo = 0; }},
+    {'c', [](RunMode& m) { m.noRetraceWait = 0; }},
+    {'p',
+     [](RunMode& m) {
+         m.pauseMode = 1;
+         m.directVideo = 0;
+     }},
+};
+
+constexpr uint16_t kLineEndLength = 2;
+constexpr uint16_t kFormFeedsLength = 2;
+
+bool answersYes(KeyCode answer) {
+    const uint8_t low = lowByte(answer);
+    return low == 'y' || low == 'Y';
+}
+
+// "DOS Write Error." and CR LF at the cursor, then the exit tail.
+[[noreturn]] void reportWriteError(Viewer& viewer) {
+    viewer.writeStdout(layout::kWriteErrorMessage, layout::kWriteErrorMessageLength);
+    viewer.exitProgram();
+}
+
+// A printer that fails, or takes fewer bytes than it was given, has lost part
+// of the copy: the copy stops there and says so instead of ending as if the
+// whole text had been printed.
+void printWhole(Viewer& viewer, uint16_t offset, uint16_t count) {
+    const std::vector<uint8_t> bytes = viewer.segment().read(offset, count);
+    const console::DosResult result = viewer.machine().dosWrite(console::kPrinterHandle, bytes);
+    if (!result.ok || result.value < count) {
+        reportWriteError(viewer);
+    }
+}
+
+}  // namespace
+
+// Reads the word at 80h and the bytes at 82h and 83h, nothing else of the
+// tail; returns only when start-up is to go on.
+void Viewer::readSwitch() {
+    const uint16_t head = segment_.word(layout::kCommandTail);
+    if (head == kEmptyTail || head == kOneBlankTail) {
+        return;
+    }
+    if (segment_.byte(kSwitchMark) != kSlash) {
+        usagePath();
+    }
+    const uint8_t letter = segment_.byte(kSwitchLetter);
+    if (letter == kHardCopyLetter) {
+        hardCopy();
+    }
+    for (const Switch& known : kSwitches) {
+        if (letter == known.letter) {
+            known.apply(mode);
+            return;
+        }
+    }
+    usagePath();
+}
+
+// Both texts go out at the cursor DOS left, by their stored counts; the
+// screen is neither cleared nor reset.
+void Viewer::usagePath() {
+    writeStdout(layout::kUsageText, segment_.word(layout::kUsageTextCount));
+    writeStdout(layout::kUnknownSwitchMessage, segment_.word(layout::kUnknownSwitchMessageCount));
+    exitProgram();
+}
+
+// The printer question at the cursor DOS left, with the cursor shown; after
+// a yes every record goes to the printer as stored, TABs, chapter marks and
+// mark bytes unchanged, each followed by CR LF, then two form feeds.
+void Viewer::hardCopy() {
+    writeStdout(layout::kPrinterQuestion, layout::kPrinterQuestionLength);
+    restoreCursor();
+    if (!answersYes(readKey())) {
+        exitProgram();
+    }
+    view.lineCounter = 0;
+    uint16_t record = layout::kFirstRecord;
+    do {
+        const docimage::RecordText text = docimage::recordLength(segment_, record);
+        printWhole(*this, text.text, text.length);
+        printWhole(*this, layout::kLineEnd, kLineEndLength);
+        ++view.lineCounter;
+        record = static_cast<uint16_t>(text.text + text.length);
+    } while (view.lineCounter < header_.lineCount());
+    printWhole(*this, layout::kFormFeeds, kFormFeedsLength);
+    exitProgram();
+}
 
 }  // namespace viewer

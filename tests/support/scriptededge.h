@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -65,6 +66,10 @@ public:
     bool consoleStdout = true;
     bool printerOpen = true;
     bool printerFails = false;  // every printer write reports a failure
+    // When set, it answers every printer write in place of the two flags
+    // above: a device that fails part way or takes fewer bytes than asked.
+    // The bytes it reports as written are captured.
+    std::function<console::WriteResult(std::span<const uint8_t>)> printerDevice;
     bool stdoutFails = false;
 
     // Captured output.
@@ -73,12 +78,15 @@ public:
     std::string lineModeBytes;  // console output before the screen was taken over
     int bells = 0;
     int presents = 0;
+    console::ScreenView lastScreen;  // as last presented; its cells are the machine's buffer
     int pumps = 0;
+    std::vector<int> pumpWaits;  // the waitMs of every pump, in order
     bool finished = false;
 
     // console::Edge
-    void pumpInput(console::InputSink& sink, int /*waitMs*/) override {
+    void pumpInput(console::InputSink& sink, int waitMs) override {
         ++pumps;
+        pumpWaits.push_back(waitMs);
         if (script_.empty()) {
             sink.inputEnded();
             return;
@@ -102,8 +110,18 @@ public:
         lineModeBytes.append(bytes.begin(), bytes.end());
     }
     void bell() override { ++bells; }
-    void present(const console::ScreenView&) override { ++presents; }
+    void present(const console::ScreenView& screen) override {
+        ++presents;
+        lastScreen = screen;
+    }
     console::WriteResult writePrinter(std::span<const uint8_t> bytes) override {
+        if (printerDevice) {
+            const console::WriteResult result = printerDevice(bytes);
+            if (result.ok) {
+                printerBytes.append(bytes.begin(), bytes.begin() + result.value);
+            }
+            return result;
+        }
         if (!printerOpen) {
             return {false, console::kErrorInvalidHandle};
         }

@@ -1,0 +1,122 @@
+#!/usr/bin/env bash
+# The terminal front end in a real terminal: day17 in an 80 x 25 tmux pane,
+# driven by keys and a mouse wheel notch, read back with its colours.
+# Usage: tmux_terminal.sh <build-dir>
+set -euo pipefail
+
+build=$(cd "$1" && pwd)
+program="$build/bin/day17"
+if ! command -v tmux >/dev/null 2>&1; then
+    echo "SKIP: tmux is not installed"
+    exit 0
+fi
+[ -x "$program" ] || { echo "FAIL: $program is missing"; exit 1; }
+
+scratch=$(mktemp -d)
+socket="sdd-terminal-$$-$RANDOM"
+tm() { tmux -L "$socket" "$@"; }
+cleanup() {
+    tm kill-server >/dev/null 2>&1 || true
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- the pane:"
+    tm capture-pane -p -t sdd 2>/dev/null || true
+    exit 1
+}
+
+terminal=tmux-256color
+infocmp "$terminal" >/dev/null 2>&1 || terminal=screen-256color
+cat >"$scratch/tmux.conf" <<EOF
+set -g default-terminal $terminal
+set -g default-size 80x25
+set -g status off
+set -g escape-time 0
+EOF
+
+pane() { tm capture-pane -p -t sdd; }
+coloured() { tm capture-pane -p -e -t sdd; }
+row() { pane | sed -n "$(($1 + 1))p"; }
+flag() { tm display-message -p -t sdd "#{$1}"; }
+
+# Waits until the command succeeds; the limit only keeps a broken run from
+# hanging.
+wait_for() {
+    local what=$1
+    shift
+    for _ in $(seq 100); do
+        if "$@"; then return 0; fi
+        sleep 0.1
+    done
+    fail "$what"
+}
+pane_has() { pane | grep -qF -- "$1"; }
+pane_lacks() { ! pane | grep -qF -- "$1"; }
+row_is() { [ "$(row "$1")" = "$2" ]; }
+flag_is() { [ "$(flag "$1")" = "$2" ]; }
+
+tm -f "$scratch/tmux.conf" new-session -d -s sdd -x 80 -y 25 -c "$scratch" \
+    "env -i TERM=$terminal PATH=/usr/bin:/bin HOME=$scratch LC_ALL=C.UTF-8 PS1='$ ' sh"
+wait_for "the shell's prompt" pane_has '$'
+[ "$(tm display-message -p -t sdd '#{pane_width}x#{pane_height}')" = 80x25 ] ||
+    fail "the pane is not 80 x 25"
+tm send-keys -t sdd "$program; echo \"exit=\$?\"" Enter
+
+# The first page: the date line, the first heading, the status row in its
+# colours; the alternate screen and mouse motion reporting are on, the cursor
+# is hidden.
+wait_for "the status row" pane_has "ESC:Exit"
+status=$(row 24)
+[ "$status" = " ESC:Exit   F1:Help   F/R:Find/Repeat   #:Page   Home   End   PgUp  ↑↓  PgDn" ] ||
+    fail "the status row reads '$status'"
+row 0 | grep -qE '^ +June 17$' || fail "row 0 is not the date line"
+pane | grep -qE '^ +Psalms  [0-9]+$' || fail "no chapter heading"
+status_coloured=$(coloured | grep -F "ESC:Exit")
+case "$status_coloured" in
+    *$'\e[93m'*$'\e[41m'*" ESC:Exit"* | *$'\e[41m'*$'\e[93m'*" ESC:Exit"*) ;;
+    *) fail "the status row is not bright yellow on red: $(printf %q "$status_coloured")" ;;
+esac
+coloured | head -1 | grep -qF $'\e[44m' || fail "the page is not on blue"
+flag_is alternate_on 1 || fail "not on the alternate screen"
+flag_is mouse_all_flag 1 || fail "mouse motion reporting is off"
+flag_is mouse_sgr_flag 1 || fail "the SGR mouse encoding is off"
+flag_is cursor_flag 0 || fail "the cursor shows while the page waits"
+
+# PgDn shows the next page.
+first_page=$(pane)
+tm send-keys -t sdd PageDown
+wait_for "PgDn to turn the page" pane_lacks "June 17"
+pane_has "ESC:Exit" || fail "the status row is gone after PgDn"
+
+# F1 opens the help box in its frame; ESC closes it, the page comes back.
+second_page=$(pane)
+tm send-keys -t sdd F1
+wait_for "the help box" pane_has "┌───────────── ESC: Return ───────────┐"
+pane_has "│    Help for Zazoz'a Zedoz Azozeze   │" || fail "the help box title"
+pane_has "├─────────────────────────────────────┤" || fail "the help box separator"
+pane_has "└─────────────────────────────────────┘" || fail "the help box bottom"
+tm send-keys -t sdd Escape
+wait_for "ESC to close the help box" pane_lacks "ESC: Return"
+[ "$(pane)" = "$second_page" ] || fail "the page after the help box is not the page before it"
+
+# One wheel notch down (an SGR wheel report) scrolls one line.
+tm send-keys -t sdd -H 1b 5b 3c 36 35 3b 31 30 3b 31 30 4d
+wait_for "the wheel to scroll one line" row_is 0 "$(printf '%s\n' "$second_page" | sed -n 2p)"
+[ "$(pane | sed -n 1,23p)" = "$(printf '%s\n' "$second_page" | sed -n 2,24p)" ] ||
+    fail "the wheel did not scroll by exactly one line"
+[ "$first_page" != "$second_page" ] || fail "PgDn did not change the page"
+
+# ESC ends the program: exit code 0, the shell's screen, the cursor shown,
+# mouse reporting off.
+tm send-keys -t sdd Escape
+wait_for "the program to end" pane_has "exit=0"
+flag_is alternate_on 0 || fail "still on the alternate screen"
+flag_is cursor_flag 1 || fail "the cursor is hidden after the end"
+flag_is mouse_any_flag 0 || fail "mouse reporting is still on"
+flag_is mouse_all_flag 0 || fail "mouse motion reporting is still on"
+pane | grep -qF "day17; echo" || fail "the shell's screen is not back"
+pane_lacks "ESC:Exit" || fail "the cleared screen left rows behind"
+echo "PASS: day17 in tmux"

@@ -1,0 +1,539 @@
+// Export to a file and printing: the bytes written, the questions, what each
+// answer leads to, and every way a write can fail.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "docimage/fixedtexts.h"
+#include "docimage/layout.h"
+#include "tests/support/scenario.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace layout = docimage::layout;
+namespace scan = viewer::scan;
+namespace texts = docimage::texts;
+using console::MouseButton;
+using testing_support::Event;
+using testing_support::Scenario;
+using namespace std::string_literals;
+
+constexpr char kExportName[] = "DAY99.TXT";
+constexpr uint8_t kEnter = 0x0D;
+constexpr uint8_t kShiftF6 = 0x59;
+constexpr uint8_t kAlt2 = 0x79;
+constexpr uint8_t kF4 = 0x3E;
+constexpr uint16_t kStartTop = 24;  // the tests of answers start on the second page
+
+// A day's shape in small: a date line, blank lines stored as one blank, a
+// chapter heading with its 00h mark, verse lines opening with a TAB, a TAB
+// inside and at the end of a line, a mark byte; then numbered lines so that
+// the document has three pages.
+docimage::Document fixtureDocument() {
+    docimage::Document document{kExportName,
+                                {
+                                    "\t\t\t\t     June 9",
+                                    " ",
+                                    "\t \0Psalms  1"s,
+                                    " ",
+                                    "\t   1. Blessed is the man that walketh not",
+                                    "\t  in the counsel of the ungodly,",
+                                    "ab\tcd\t",
+                                    "x\xE0y",
+                                }};
+    for (int line = static_cast<int>(document.lines.size()); line < 60; ++line) {
+        document.lines.push_back("Line " + std::to_string(line));
+    }
+    return document;
+}
+
+// What the file and the printer must receive: each line with every TAB as
+// 8 blanks, then CR LF; nothing else.
+std::string expectedText(const docimage::Document& document) {
+    std::string out;
+    for (const std::string& line : document.lines) {
+        for (char c : line) {
+            out += c == '\t' ? std::string(8, ' ') : std::string(1, c);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+std::string fileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// A fresh directory, current for the life of the object; the directory that
+// was current before is restored and the scratch removed afterwards.
+class ScratchDirectory {
+  public:
+    ScratchDirectory() : previous_(fs::current_path()) {
+        std::string pattern = (fs::temp_directory_path() / "export-test-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        root_ = pattern;
+        fs::current_path(root_);
+    }
+    ~ScratchDirectory() {
+        fs::current_path(previous_);
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+    const fs::path& root() const { return root_; }
+    // Every path under the root, as relative paths.
+    std::set<std::string> contents() const {
+        std::set<std::string> out;
+        for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+            out.insert(entry.path().lexically_relative(root_).string());
+        }
+        return out;
+    }
+
+  private:
+    fs::path previous_;
+    fs::path root_;
+};
+
+// Start-up up to the main loop, the mouse driver found as at a real start.
+void startUp(viewer::Viewer& v) {
+    v.detectMouse();
+    v.initViewer();
+}
+
+// A screen row as direct drawing shows the line: its text, then the 00h
+// characters that the direct clear of the page area leaves.
+std::string pageRow(const std::string& text) {
+    return text + std::string(80 - text.size(), '\0');
+}
+
+// Runs start-up and main-loop passes until the program ends or passes run out.
+std::optional<console::ProgramEnded> runPasses(Scenario& s, int passes) {
+    return s.call([passes](viewer::Viewer& v) {
+        startUp(v);
+        for (int i = 0; i < passes; ++i) {
+            v.mainLoopPass();
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// The bytes written.
+
+TEST(ExportFile, HoldsEveryLineExpandedEachEndedByCrLf) {
+    ScratchDirectory scratch;
+    const docimage::Document document = fixtureDocument();
+    // An older, longer file of the same name is replaced, not overwritten in part.
+    writeFile(kExportName, std::string(4096, 'z'));
+    Scenario s(document);
+    s.edge.extended(scan::kAltF).key('y').key(viewer::kEsc);
+
+    const console::ProgramEnded end = s.run();
+
+    EXPECT_FALSE(end.byBreak);
+    const std::string file = fileBytes(kExportName);
+    EXPECT_EQ(file, expectedText(document));
+    EXPECT_EQ(file.find('\t'), std::string::npos);
+    EXPECT_NE(file.find("        \0Psalms  1\r\n"s), std::string::npos);
+    EXPECT_EQ(scratch.contents(), std::set<std::string>{kExportName});
+}
+
+TEST(ExportFile, YesHandsBackZeroWithBothFlagsSetAndTheFileClosed) {
+    ScratchDirectory scratch;
+    const docimage::Document document = fixtureDocument();
+    Scenario s(document);
+    s.edge.key('y');
+    viewer::KeyCode answer = 0xFFFF;
+
+    EXPECT_FALSE(s.call([&](viewer::Viewer& v) {
+        startUp(v);
+        v.view.redrawPending = 0;
+        answer = v.exportText();
+    }));
+
+    EXPECT_EQ(answer, 0x0000);
+    EXPECT_EQ(s.viewer.view.redrawPending, 1);
+    EXPECT_EQ(s.viewer.view.forceRedraw, 1);
+    EXPECT_EQ(s.viewer.view.lineCounter, document.lines.size());
+    EXPECT_EQ(s.machine.openFiles(), 0u);
+    EXPECT_EQ(fileBytes(kExportName), expectedText(document));
+}
+
+TEST(ExportFile, SecondExportCreatesTheFileAgainWithTheSameBytes) {
+    ScratchDirectory scratch;
+    const docimage::Document document = fixtureDocument();
+    Scenario s(document);
+    s.edge.key('y').key('y');
+
+    EXPECT_FALSE(s.call([&](viewer::Viewer& v) {
+        startUp(v);
+        v.exportText();
+        fs::remove(kExportName);
+        v.exportText();
+    }));
+
+    EXPECT_EQ(fileBytes(kExportName), expectedText(document));
+    EXPECT_EQ(s.viewer.header().exportName(), kExportName);
+}
+
+TEST(PrintStream, IsTheExportFileByteForByte) {
+    ScratchDirectory scratch;
+    const docimage::Document document = fixtureDocument();
+    Scenario s(document);
+    s.edge.extended(scan::kAltH).key('y').extended(scan::kAltF).key('y').key(viewer::kEsc);
+
+    s.run();
+
+    EXPECT_EQ(s.edge.printerBytes, expectedText(document));
+    EXPECT_EQ(fileBytes(kExportName), s.edge.printerBytes);
+}
+
+TEST(PrintStream, YesHandsBackTheLastLineEndCountWithBothFlagsSet) {
+    const docimage::Document document = fixtureDocument();
+    Scenario s(document);
+    s.edge.key('y');
+    viewer::KeyCode answer = 0xFFFF;
+
+    EXPECT_FALSE(s.call([&](viewer::Viewer& v) {
+        startUp(v);
+        v.view.redrawPending = 0;
+        answer = v.printText();
+    }));
+
+    EXPECT_EQ(answer, 0x0002);
+    EXPECT_EQ(s.viewer.view.redrawPending, 1);
+    EXPECT_EQ(s.viewer.view.forceRedraw, 1);
+    EXPECT_EQ(s.viewer.view.lineCounter, document.lines.size());
+}
+
+// ---------------------------------------------------------------------------
+// The questions.
+
+struct QuestionCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    uint8_t command;
+    std::string_view question;
+    int column;
+};
+void PrintTo(const QuestionCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Question : public testing::TestWithParam<QuestionCase> {};
+
+// Each question stands alone at row 10 over the cleared page area, keeping
+// the attribute of the cleared cells, under the status line; the cursor
+// waits after it. The direct clear leaves 00h in the text attribute, the
+// BIOS clear of DOS output blanks in the page attribute.
+TEST_P(Question, StandsAtRowTenOverTheClearedPage) {
+    const QuestionCase& c = GetParam();
+    Scenario s(fixtureDocument(), {}, c.arguments);
+    s.edge.extended(c.command).key('n');
+
+    EXPECT_FALSE(runPasses(s, 1));
+
+    const bool direct = c.arguments.empty();
+    const char blank = direct ? '\0' : ' ';
+    const auto cleared =
+        static_cast<char>(direct ? s.viewer.header().textAttr() : s.viewer.screen.pageAttr);
+    const auto column = static_cast<std::size_t>(c.column);
+    for (int r = 0; r < 24; ++r) {
+        const std::string expected = r == 10
+                                         ? std::string(column, blank) + std::string(c.question) +
+                                               std::string(80 - column - c.question.size(), blank)
+                                         : std::string(80, blank);
+        EXPECT_EQ(s.row(r), expected) << "row " << r;
+        EXPECT_EQ(s.attributes(r), std::string(80, cleared)) << "row " << r;
+    }
+    EXPECT_EQ(s.row(24).substr(0, texts::kStatusText.size()), texts::kStatusText);
+    const console::CursorInfo cursor = s.machine.biosReadCursor(0);
+    EXPECT_EQ(cursor.row, 10);
+    EXPECT_EQ(cursor.column, c.column + static_cast<int>(c.question.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothCommandsBothOutputModes, Question,
+    testing::Values(QuestionCase{"ExportDirect", {}, scan::kAltF, texts::kExportQuestion, 5},
+                    QuestionCase{"ExportDosOutput", {"/s"}, scan::kAltF, texts::kExportQuestion, 5},
+                    QuestionCase{"PrintDirect", {}, scan::kAltH, texts::kPrinterQuestion, 29},
+                    QuestionCase{
+                        "PrintDosOutput", {"/s"}, scan::kAltH, texts::kPrinterQuestion, 29}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// ---------------------------------------------------------------------------
+// What each answer leads to, in a whole run that starts on the second page.
+
+enum class After {
+    Quits,     // the program ends as on ESC
+    SameTop,   // the page comes back at the same top; the force-redraw flag is used up
+    NextPage,  // the view moves on; the force-redraw flag stays set
+};
+
+struct AnswerCase {
+    const char* name;
+    uint8_t command;
+    std::vector<Event> answer;
+    After after;
+    bool writes;
+};
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Answer : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(Answer, LeadsWhereTheKeyStepTakesIt) {
+    const AnswerCase& c = GetParam();
+    ScratchDirectory scratch;
+    const docimage::Document document = fixtureDocument();
+    Scenario s(document);
+    s.edge.extended(scan::kPgDn).extended(c.command).push(c.answer);
+
+    const console::ProgramEnded end = s.run();
+
+    if (c.after == After::Quits) {
+        EXPECT_FALSE(end.byBreak) << "the answer should end the program";
+    } else {
+        EXPECT_TRUE(end.byBreak) << "the program should go on until the keys run out";
+        const uint16_t top = c.after == After::NextPage ? kStartTop + 24 : kStartTop;
+        EXPECT_EQ(s.viewer.view.pageTop, top);
+        EXPECT_EQ(s.row(0), pageRow(document.lines[top]));
+        EXPECT_EQ(s.viewer.view.forceRedraw, c.after == After::NextPage ? 1 : 0);
+        EXPECT_EQ(s.row(24).substr(0, texts::kStatusText.size()), texts::kStatusText);
+    }
+
+    const std::string written = c.command == scan::kAltF
+                                    ? (fs::exists(kExportName) ? fileBytes(kExportName) : "")
+                                    : s.edge.printerBytes;
+    EXPECT_EQ(written, c.writes ? expectedText(document) : "");
+}
+
+const Event kRightClick[] = {Event::press(MouseButton::Right), Event::release(MouseButton::Right)};
+
+INSTANTIATE_TEST_SUITE_P(
+    ExportAndPrint, Answer,
+    testing::Values(
+        AnswerCase{"ExportN", scan::kAltF, {Event::key('n')}, After::SameTop, false},
+        AnswerCase{"ExportEnter", scan::kAltF, {Event::key(kEnter)}, After::SameTop, false},
+        AnswerCase{
+            "ExportDigitOpensNoPrompt", scan::kAltF, {Event::key('3')}, After::SameTop, false},
+        AnswerCase{"ExportFOpensNoFind", scan::kAltF, {Event::key('F')}, After::SameTop, false},
+        AnswerCase{"ExportLowerF", scan::kAltF, {Event::key('f')}, After::SameTop, false},
+        AnswerCase{"ExportR", scan::kAltF, {Event::key('R')}, After::SameTop, false},
+        AnswerCase{"ExportLowerR", scan::kAltF, {Event::key('r')}, After::SameTop, false},
+        AnswerCase{"ExportF1OpensNoHelp",
+                   scan::kAltF,
+                   {Event::extended(scan::kF1)},
+                   After::SameTop,
+                   false},
+        AnswerCase{"ExportAltFAsksNothingMore",
+                   scan::kAltF,
+                   {Event::extended(scan::kAltF)},
+                   After::SameTop,
+                   false},
+        AnswerCase{
+            "ExportUnassignedKey", scan::kAltF, {Event::extended(kF4)}, After::SameTop, false},
+        AnswerCase{"ExportPgDnMovesOn",
+                   scan::kAltF,
+                   {Event::extended(scan::kPgDn)},
+                   After::NextPage,
+                   false},
+        AnswerCase{"ExportEscQuits", scan::kAltF, {Event::key(viewer::kEsc)}, After::Quits, false},
+        AnswerCase{"ExportRightButtonQuits",
+                   scan::kAltF,
+                   {kRightClick[0], kRightClick[1]},
+                   After::Quits,
+                   false},
+        AnswerCase{"ExportUpperY", scan::kAltF, {Event::key('Y')}, After::SameTop, true},
+        AnswerCase{"ExportLowerY", scan::kAltF, {Event::key('y')}, After::SameTop, true},
+        AnswerCase{"ExportShiftF6", scan::kAltF, {Event::extended(kShiftF6)}, After::SameTop, true},
+        AnswerCase{"ExportAlt2", scan::kAltF, {Event::extended(kAlt2)}, After::SameTop, true},
+        AnswerCase{"PrintN", scan::kAltH, {Event::key('n')}, After::SameTop, false},
+        AnswerCase{"PrintEnter", scan::kAltH, {Event::key(kEnter)}, After::SameTop, false},
+        AnswerCase{
+            "PrintEscOnlyRedraws", scan::kAltH, {Event::key(viewer::kEsc)}, After::SameTop, false},
+        AnswerCase{"PrintRightButtonOnlyRedraws",
+                   scan::kAltH,
+                   {kRightClick[0], kRightClick[1]},
+                   After::SameTop,
+                   false},
+        AnswerCase{"PrintPgDnOnlyRedraws",
+                   scan::kAltH,
+                   {Event::extended(scan::kPgDn)},
+                   After::SameTop,
+                   false},
+        AnswerCase{
+            "PrintDigitOpensNoPrompt", scan::kAltH, {Event::key('3')}, After::SameTop, false},
+        AnswerCase{"PrintUpperY", scan::kAltH, {Event::key('Y')}, After::SameTop, true},
+        AnswerCase{"PrintLowerY", scan::kAltH, {Event::key('y')}, After::SameTop, true},
+        AnswerCase{"PrintShiftF6", scan::kAltH, {Event::extended(kShiftF6)}, After::SameTop, true},
+        AnswerCase{"PrintAlt2", scan::kAltH, {Event::extended(kAlt2)}, After::SameTop, true}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// ---------------------------------------------------------------------------
+// Failures: every lost line, line end or file ends the program with the
+// write error right after the question, the screen left as it is.
+
+// The question and the message as the console shows them from the question's
+// column on: the message follows the question and wraps into row 11.
+void expectWriteErrorAfterQuestion(const Scenario& s, std::string_view question, int column) {
+    const std::string shown = s.row(10).substr(static_cast<std::size_t>(column)) + s.row(11);
+    const std::string expected = std::string(question) + "DOS Write Error.";
+    EXPECT_EQ(shown.substr(0, expected.size()), expected);
+    EXPECT_EQ(s.row(24).substr(0, texts::kStatusText.size()), texts::kStatusText)
+        << "the screen should not be reset";
+}
+
+// A printer device that answers one write, the one after the first `good`,
+// with `then`, and takes every other write whole: only that one loss can
+// stop the print.
+std::function<console::WriteResult(std::span<const uint8_t>)> printerThatFails(
+    int good, std::function<console::WriteResult(std::size_t)> then) {
+    auto writes = std::make_shared<int>(0);
+    return [=](std::span<const uint8_t> bytes) -> console::WriteResult {
+        if ((*writes)++ == good) {
+            return then(bytes.size());
+        }
+        return {true, static_cast<uint16_t>(bytes.size())};
+    };
+}
+
+console::WriteResult failure(std::size_t) {
+    return {false, console::kErrorAccessDenied};
+}
+console::WriteResult shortByOne(std::size_t asked) {
+    return {true, static_cast<uint16_t>(asked - 1)};
+}
+console::WriteResult nothingTaken(std::size_t) {
+    return {true, 0};
+}
+
+struct PrinterFailureCase {
+    const char* name;
+    std::function<void(testing_support::ScriptedEdge&)> arrange;
+};
+void PrintTo(const PrinterFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PrinterFailure : public testing::TestWithParam<PrinterFailureCase> {};
+
+TEST_P(PrinterFailure, EndsWithTheWriteError) {
+    const docimage::Document document = fixtureDocument();
+    Scenario s(document);
+    GetParam().arrange(s.edge);
+    s.edge.extended(scan::kAltH).key('y').key(viewer::kEsc);
+
+    const std::optional<console::ProgramEnded> end = runPasses(s, 2);
+
+    ASSERT_TRUE(end);
+    EXPECT_FALSE(end->byBreak);
+    EXPECT_EQ(end->exitCode, 0);
+    expectWriteErrorAfterQuestion(s, texts::kPrinterQuestion, 29);
+    const std::string full = expectedText(document);
+    EXPECT_LT(s.edge.printerBytes.size(), full.size());
+    EXPECT_EQ(full.substr(0, s.edge.printerBytes.size()), s.edge.printerBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWayAWriteIsLost, PrinterFailure,
+    testing::Values(
+        PrinterFailureCase{"DescriptorClosed", [](auto& edge) { edge.printerOpen = false; }},
+        PrinterFailureCase{"EveryWriteFails", [](auto& edge) { edge.printerFails = true; }},
+        PrinterFailureCase{
+            "FirstLineShort",
+            [](auto& edge) { edge.printerDevice = printerThatFails(0, shortByOne); }},
+        PrinterFailureCase{"FirstLineEndFails",
+                           [](auto& edge) { edge.printerDevice = printerThatFails(1, failure); }},
+        PrinterFailureCase{
+            "FirstLineEndShort",
+            [](auto& edge) { edge.printerDevice = printerThatFails(1, shortByOne); }},
+        PrinterFailureCase{"LastLineEndTakesNothing",
+                           [](auto& edge) {
+                               edge.printerDevice = printerThatFails(
+                                   2 * static_cast<int>(fixtureDocument().lines.size()) - 1,
+                                   nothingTaken);
+                           }},
+        PrinterFailureCase{"LaterLineFails",
+                           [](auto& edge) { edge.printerDevice = printerThatFails(6, failure); }}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+struct ExportFailureCase {
+    const char* name;
+    std::string storedName;  // the header's export name, patched into the image
+    std::function<void(const fs::path&)> arrange;  // given the directory the viewer runs in
+};
+void PrintTo(const ExportFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ExportFailure : public testing::TestWithParam<ExportFailureCase> {};
+
+// The viewer runs in a directory of its own below the scratch root, so a
+// name that climbs out would land in the root.
+TEST_P(ExportFailure, EndsWithTheWriteErrorAndMakesNoFile) {
+    const ExportFailureCase& c = GetParam();
+    ScratchDirectory scratch;
+    const fs::path current = scratch.root() / "current";
+    fs::create_directory(current);
+    c.arrange(current);
+    fs::current_path(current);
+    const std::set<std::string> before = scratch.contents();
+
+    Scenario s(fixtureDocument());
+    std::vector<uint8_t> stored(c.storedName.begin(), c.storedName.end());
+    stored.push_back(0);
+    s.segment.write(layout::kExportName, stored);
+    s.edge.extended(scan::kAltF).key('y').key(viewer::kEsc);
+
+    const std::optional<console::ProgramEnded> end = runPasses(s, 2);
+
+    ASSERT_TRUE(end);
+    EXPECT_FALSE(end->byBreak);
+    EXPECT_EQ(end->exitCode, 0);
+    expectWriteErrorAfterQuestion(s, texts::kExportQuestion, 5);
+    EXPECT_EQ(scratch.contents(), before);
+}
+
+void nothingToArrange(const fs::path&) {}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWayTheFileIsLost, ExportFailure,
+    testing::Values(
+        ExportFailureCase{
+            "FullDisk", kExportName,
+            [](const fs::path& dir) { fs::create_symlink("/dev/full", dir / kExportName); }},
+        ExportFailureCase{"DirectoryInTheWay", kExportName,
+                          [](const fs::path& dir) { fs::create_directory(dir / kExportName); }},
+        ExportFailureCase{"ParentDirectory", "../OUT.TX", nothingToArrange},
+        ExportFailureCase{"SubDirectory", "SUB/O.TXT",
+                          [](const fs::path& dir) { fs::create_directory(dir / "SUB"); }},
+        ExportFailureCase{"DosParentDirectory", "..\\OUT.TX", nothingToArrange},
+        ExportFailureCase{"Drive", "C:OUT.TXT", nothingToArrange},
+        ExportFailureCase{"DotDot", "..", nothingToArrange}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace

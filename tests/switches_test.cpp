@@ -1,0 +1,330 @@
+// The command-line switch and the hard copy: every shape of command tail,
+// the usage text, the hard-copy stream byte for byte, the answers to the
+// printer question, and a printer that fails.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <numeric>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "docimage/fixedtexts.h"
+#include "docimage/layout.h"
+#include "tests/support/scenario.h"
+
+namespace {
+
+namespace layout = docimage::layout;
+namespace texts = docimage::texts;
+using console::MouseButton;
+using testing_support::Scenario;
+using testing_support::ScriptedEdge;
+using namespace std::string_literals;
+
+const std::string kUsageOutput = "\r\n"s + std::string(texts::kCreditLine) +
+                                 std::string(texts::kSyntaxLine) + "\r\n" +
+                                 std::string(texts::kUnknownSwitchMessage);
+const std::string kQuestion(texts::kPrinterQuestion);
+const std::string kWriteError(texts::kWriteErrorMessage);
+
+// Stores a tail at 80h as DOS leaves it: the length byte, the characters,
+// then CR.
+void storeTail(docimage::Segment& segment, const std::string& characters) {
+    segment.setByte(layout::kCommandTail, static_cast<uint8_t>(characters.size()));
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        segment.setByte(static_cast<uint16_t>(layout::kCommandTail + 1 + i),
+                        static_cast<uint8_t>(characters[i]));
+    }
+    segment.setByte(static_cast<uint16_t>(layout::kCommandTail + 1 + characters.size()), '\r');
+}
+
+// --- The tail -------------------------------------------------------------------
+
+enum class Outcome { NoSwitch, DosOutput, RetraceWait, Pause, HardCopy, Usage };
+
+struct TailCase {
+    std::string characters;
+    Outcome outcome;
+};
+
+const TailCase kTailCases[] = {
+    {"", Outcome::NoSwitch},        {" ", Outcome::NoSwitch},
+    {"x", Outcome::Usage},  // the byte at 82h is the CR
+    {"  ", Outcome::Usage},         {" /s", Outcome::DosOutput},
+    {"\t/s", Outcome::DosOutput},  // the first character is not tested
+    {" /c", Outcome::RetraceWait},  {" /p", Outcome::Pause},
+    {" /h", Outcome::HardCopy},     {" /S", Outcome::Usage},
+    {"/s", Outcome::Usage},         {"  /s", Outcome::Usage},
+    {" /", Outcome::Usage},  // the byte at 83h is the CR
+    {" /s /c", Outcome::DosOutput}, {" /sx", Outcome::DosOutput},
+    {" /x", Outcome::Usage},        {" /H", Outcome::Usage},
+};
+
+viewer::RunMode modeFor(Outcome outcome) {
+    viewer::RunMode mode;
+    switch (outcome) {
+        case Outcome::DosOutput:
+            mode.directVideo = 0;
+            break;
+        case Outcome::RetraceWait:
+            mode.noRetraceWait = 0;
+            break;
+        case Outcome::Pause:
+            mode.pauseMode = 1;
+            mode.directVideo = 0;
+            break;
+        default:
+            break;
+    }
+    return mode;
+}
+
+TEST(ReadSwitch, EveryShapeOfTail) {
+    for (const TailCase& c : kTailCases) {
+        SCOPED_TRACE("tail \"" + c.characters + "\"");
+        auto s = std::make_unique<Scenario>(testing_support::numberedDocument(3));
+        s->edge.consoleStdout = false;
+        storeTail(s->segment, c.characters);
+        // No key is scripted: the hard-copy question ends on the end of input.
+        const auto end = s->call([](viewer::Viewer& v) { v.readSwitch(); });
+
+        const viewer::RunMode expected = modeFor(c.outcome);
+        EXPECT_EQ(s->viewer.mode.directVideo, expected.directVideo);
+        EXPECT_EQ(s->viewer.mode.noRetraceWait, expected.noRetraceWait);
+        EXPECT_EQ(s->viewer.mode.pauseMode, expected.pauseMode);
+        switch (c.outcome) {
+            case Outcome::Usage:
+                ASSERT_TRUE(end.has_value());
+                EXPECT_FALSE(end->byBreak);
+                EXPECT_EQ(s->edge.stdoutBytes, kUsageOutput);
+                break;
+            case Outcome::HardCopy:
+                ASSERT_TRUE(end.has_value());
+                EXPECT_EQ(s->edge.stdoutBytes, kQuestion);
+                break;
+            default:
+                EXPECT_FALSE(end.has_value());
+                EXPECT_EQ(s->edge.stdoutBytes, "");
+                break;
+        }
+    }
+}
+
+TEST(ReadSwitch, OrdinaryArgumentsThroughTheCommandTail) {
+    const std::vector<std::pair<std::vector<std::string>, viewer::RunMode>> cases = {
+        {{}, modeFor(Outcome::NoSwitch)},
+        {{"/s"}, modeFor(Outcome::DosOutput)},
+        {{"/c"}, modeFor(Outcome::RetraceWait)},
+        {{"/p"}, modeFor(Outcome::Pause)},
+        {{"/c", "/s"}, modeFor(Outcome::RetraceWait)},
+    };
+    for (const auto& [arguments, mode] : cases) {
+        SCOPED_TRACE(arguments.empty() ? "none" : arguments[0]);
+        auto s = std::make_unique<Scenario>(testing_support::numberedDocument(3),
+                                            console::DisplayConfig{}, arguments);
+        EXPECT_FALSE(s->call([](viewer::Viewer& v) { v.readSwitch(); }));
+        EXPECT_EQ(s->viewer.mode.directVideo, mode.directVideo);
+        EXPECT_EQ(s->viewer.mode.noRetraceWait, mode.noRetraceWait);
+        EXPECT_EQ(s->viewer.mode.pauseMode, mode.pauseMode);
+    }
+}
+
+// --- The usage path ---------------------------------------------------------------
+
+// The whole program with an unknown switch: the texts at the cursor DOS left,
+// nothing cleared, filled or set, the cursor shape as it was, exit code 0.
+TEST(UsagePath, UnknownSwitchLeavesTheScreenAsItWas) {
+    console::DisplayConfig config;
+    config.cursorRow = 3;
+    auto s = std::make_unique<Scenario>(testing_support::numberedDocument(3), config,
+                                        std::vector<std::string>{"/x"});
+    const console::ProgramEnded end = s->run();
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_FALSE(end.byBreak);
+    EXPECT_EQ(s->edge.lineModeBytes, kUsageOutput);
+    EXPECT_EQ(kUsageOutput.size(), 211u + 18u);
+    EXPECT_FALSE(s->machine.screenMode());
+    EXPECT_EQ(s->machine.borderWrites(), 0);
+    EXPECT_EQ(s->machine.modeControlWrites(), 0);
+    EXPECT_EQ(s->row(0), std::string(80, ' '));
+    EXPECT_EQ(s->row(3), std::string(80, ' '));  // the CR LF first
+    EXPECT_EQ(s->row(4), kUsageOutput.substr(2, 80));
+    const console::CursorInfo cursor = s->machine.biosReadCursor(0);
+    EXPECT_EQ(cursor.startLine, config.cursorStart);
+    EXPECT_EQ(cursor.endLine, config.cursorEnd);
+    EXPECT_EQ(cursor.row, 7);  // right after "Unknown Parameter." on its line
+    EXPECT_EQ(cursor.column, texts::kUnknownSwitchMessage.size());
+}
+
+// The texts go out by the counts stored after them.
+TEST(UsagePath, WritesByTheStoredCounts) {
+    auto s = std::make_unique<Scenario>(testing_support::numberedDocument(3));
+    s->edge.consoleStdout = false;
+    s->segment.setWord(layout::kUsageTextCount, 2);
+    s->segment.setWord(layout::kUnknownSwitchMessageCount, 7);
+    storeTail(s->segment, " /?");
+    s->call([](viewer::Viewer& v) { v.readSwitch(); });
+    EXPECT_EQ(s->edge.stdoutBytes, "\r\nUnknown");
+}
+
+// --- The hard copy ------------------------------------------------------------------
+
+// TABs, a chapter mark and a mark byte, which the hard copy keeps as stored.
+docimage::Document hardCopyDocument() {
+    return {"DAY99.TXT",
+            {"\t\t\t\t    June 17", " ", "\t \0Psalms  1"s, " ",
+             "\t   1. Blessed \xE0is\xE0 the man", "\t  that walketh", " "}};
+}
+
+std::string hardCopyStream(const docimage::Document& document) {
+    std::string out;
+    for (const std::string& line : document.lines) {
+        out += line + "\r\n";
+    }
+    return out + "\x0C\x0C";
+}
+
+std::unique_ptr<Scenario> hardCopyRun(const std::function<void(ScriptedEdge&)>& script) {
+    auto s = std::make_unique<Scenario>(hardCopyDocument(), console::DisplayConfig{},
+                                        std::vector<std::string>{"/h"});
+    script(s->edge);
+    return s;
+}
+
+struct AnswerCase {
+    const char* name;
+    void (*script)(ScriptedEdge&);
+    bool yes;
+};
+
+const AnswerCase kAnswerCases[] = {
+    {"y", [](ScriptedEdge& e) { e.key('y'); }, true},
+    {"Y", [](ScriptedEdge& e) { e.key('Y'); }, true},
+    {"Alt-2", [](ScriptedEdge& e) { e.extended(0x79); }, true},
+    {"Shift-F6", [](ScriptedEdge& e) { e.extended(0x59); }, true},
+    {"n", [](ScriptedEdge& e) { e.key('n'); }, false},
+    {"Enter", [](ScriptedEdge& e) { e.key('\r'); }, false},
+    {"ESC", [](ScriptedEdge& e) { e.key(0x1B); }, false},
+    {"left click", [](ScriptedEdge& e) { e.click(MouseButton::Left); }, false},
+    {"right click", [](ScriptedEdge& e) { e.click(MouseButton::Right); }, false},
+    {"mouse moved down", [](ScriptedEdge& e) { e.motion(0, 40); }, false},
+    {"mouse moved up", [](ScriptedEdge& e) { e.motion(0, -40); }, false},
+};
+
+TEST(HardCopy, AnswersToThePrinterQuestion) {
+    const std::string stream = hardCopyStream(hardCopyDocument());
+    for (const AnswerCase& c : kAnswerCases) {
+        SCOPED_TRACE(c.name);
+        auto s = hardCopyRun(c.script);
+        const console::ProgramEnded end = s->run();
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_FALSE(end.byBreak);
+        EXPECT_EQ(s->edge.printerBytes, c.yes ? stream : "");
+        EXPECT_EQ(s->edge.lineModeBytes, kQuestion);
+        EXPECT_EQ(s->edge.pendingBatches(), 0u);
+    }
+}
+
+TEST(HardCopy, StreamIsEveryRecordAsStoredWithLineEndsAndTwoFormFeeds) {
+    const docimage::Document document = hardCopyDocument();
+    auto s = hardCopyRun([](ScriptedEdge& e) { e.key('y'); });
+    s->run();
+    const std::string& printed = s->edge.printerBytes;
+    const std::size_t recordBytes =
+        std::accumulate(document.lines.begin(), document.lines.end(), std::size_t{0},
+                        [](std::size_t sum, const std::string& line) { return sum + line.size(); });
+    EXPECT_EQ(printed.size(), recordBytes + 2 * document.lines.size() + 2);
+    EXPECT_EQ(printed.substr(0, 17), "\t\t\t\t    June 17\r\n");
+    EXPECT_NE(printed.find("\t \0Psalms  1\r\n"s), std::string::npos);
+    EXPECT_NE(printed.find("\xE0is\xE0"), std::string::npos);
+    EXPECT_EQ(printed.substr(printed.size() - 5), " \r\n\x0C\x0C");
+    EXPECT_EQ(s->viewer.view.lineCounter, document.lines.size());
+}
+
+// The question stands at the cursor DOS left, the screen is never cleared or
+// reset, and the cursor shows in its saved shape while the copy is made.
+TEST(HardCopy, QuestionAtTheShellCursorWithTheCursorShown) {
+    console::DisplayConfig config;
+    config.cursorRow = 6;
+    config.cursorColumn = 4;
+    auto s = std::make_unique<Scenario>(hardCopyDocument(), config, std::vector<std::string>{"/h"});
+    s->edge.key('y');
+    std::pair<int, int> shapeWhilePrinting{-1, -1};
+    s->edge.printerDevice = [&](std::span<const uint8_t> bytes) {
+        const console::CursorInfo cursor = s->machine.biosReadCursor(0);
+        shapeWhilePrinting = {cursor.startLine, cursor.endLine};
+        return console::WriteResult{true, static_cast<uint16_t>(bytes.size())};
+    };
+    s->run();
+    EXPECT_EQ(shapeWhilePrinting, std::make_pair(int{config.cursorStart}, int{config.cursorEnd}));
+    EXPECT_EQ(s->row(6),
+              std::string(4, ' ') + kQuestion + std::string(80 - 4 - kQuestion.size(), ' '));
+    EXPECT_EQ(s->machine.biosReadCursor(0).row, 6);
+    EXPECT_EQ(s->machine.biosReadCursor(0).column, 4 + kQuestion.size());
+    EXPECT_FALSE(s->machine.screenMode());
+    EXPECT_EQ(s->machine.borderWrites(), 0);
+    EXPECT_EQ(s->machine.modeControlWrites(), 0);
+}
+
+// A printer that fails stops the copy at the failed write and says so.
+struct PrinterFault {
+    const char* name;
+    std::function<void(ScriptedEdge&)> setUp;
+    std::size_t bytesKept;  // what reached the printer before the failure
+};
+
+// A device that takes the first `good` writes whole and then fails with
+// `result` on every write.
+std::function<console::WriteResult(std::span<const uint8_t>)> failingAfter(
+    int good, std::function<console::WriteResult(std::span<const uint8_t>)> result) {
+    auto writes = std::make_shared<int>(0);
+    return [=](std::span<const uint8_t> bytes) {
+        if ((*writes)++ < good) {
+            return console::WriteResult{true, static_cast<uint16_t>(bytes.size())};
+        }
+        return result(bytes);
+    };
+}
+
+console::WriteResult refused(std::span<const uint8_t>) {
+    return {false, console::kErrorAccessDenied};
+}
+console::WriteResult shortByOne(std::span<const uint8_t> bytes) {
+    return {true, static_cast<uint16_t>(bytes.size() - 1)};
+}
+
+const std::size_t kFirstLine = std::string("\t\t\t\t    June 17").size();
+
+const PrinterFault kPrinterFaults[] = {
+    {"failing", [](ScriptedEdge& e) { e.printerFails = true; }, 0},
+    {"closed", [](ScriptedEdge& e) { e.printerOpen = false; }, 0},
+    {"failing after the first line and its line end",
+     [](ScriptedEdge& e) { e.printerDevice = failingAfter(2, refused); }, kFirstLine + 2},
+    {"taking fewer bytes than asked",
+     [](ScriptedEdge& e) { e.printerDevice = failingAfter(0, shortByOne); }, kFirstLine - 1},
+    {"failing at the form feeds",
+     [](ScriptedEdge& e) { e.printerDevice = failingAfter(2 * 7, refused); },
+     hardCopyStream(hardCopyDocument()).size() - 2},
+};
+
+TEST(HardCopy, AFailedPrinterWriteStopsTheCopyWithTheWriteError) {
+    for (const PrinterFault& c : kPrinterFaults) {
+        SCOPED_TRACE(c.name);
+        auto s = hardCopyRun([](ScriptedEdge& e) { e.key('y'); });
+        s->edge.consoleStdout = false;
+        c.setUp(s->edge);
+        const console::ProgramEnded end = s->run();
+        EXPECT_EQ(end.exitCode, 0);
+        EXPECT_FALSE(end.byBreak);
+        EXPECT_EQ(s->edge.stdoutBytes, kQuestion + kWriteError);
+        EXPECT_EQ(s->edge.printerBytes, hardCopyStream(hardCopyDocument()).substr(0, c.bytesKept));
+        EXPECT_EQ(s->machine.borderWrites(), 0);
+        const console::CursorInfo cursor = s->machine.biosReadCursor(0);
+        EXPECT_EQ(cursor.startLine, s->machine.config().cursorStart);
+        EXPECT_EQ(cursor.endLine, s->machine.config().cursorEnd);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "console/machine.h"
+#include "console/terminalglyphs.h"
+
+using console::cp437Of;
+using console::glyphOf;
+
+namespace {
+
+std::string utf8(char32_t c) {
+    std::string s;
+    console::appendUtf8(s, c);
+    return s;
+}
+
+std::span<const uint8_t> bytesOf(const std::string& s) {
+    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+struct GlyphCase {
+    uint8_t character;
+    char32_t glyph;
+};
+
+// The characters the viewer shows (the status line's arrows, the help box's
+// frame) and a sample of every region of the table.
+TEST(Cp437Glyphs, KnownCharactersShowTheirGlyphs) {
+    const GlyphCase cases[] = {
+        {0x00, U' '},      {0x01, U'\u263A'}, {0x09, U'\u25CB'}, {0x18, U'\u2191'},
+        {0x19, U'\u2193'}, {0x1B, U'\u2190'}, {0x20, U' '},      {0x41, U'A'},
+        {0x7E, U'~'},      {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x9B, U'\u00A2'},
+        {0xB0, U'\u2591'}, {0xB3, U'\u2502'}, {0xB4, U'\u2524'}, {0xBF, U'\u2510'},
+        {0xC0, U'\u2514'}, {0xC3, U'\u251C'}, {0xC4, U'\u2500'}, {0xCD, U'\u2550'},
+        {0xD9, U'\u2518'}, {0xDA, U'\u250C'}, {0xDB, U'\u2588'}, {0xE1, U'\u00DF'},
+        {0xE3, U'\u03C0'}, {0xF8, U'\u00B0'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
+    };
+    for (const GlyphCase& c : cases) {
+        EXPECT_EQ(glyphOf(c.character), c.glyph) << std::hex << static_cast<int>(c.character);
+    }
+}
+
+// Every character but 00h has a glyph of its own: a slip in the table shows
+// as a glyph given twice.
+TEST(Cp437Glyphs, NoTwoCharactersShareAGlyph) {
+    std::set<char32_t> seen;
+    for (int c = 1; c < 256; ++c) {
+        EXPECT_TRUE(seen.insert(glyphOf(static_cast<uint8_t>(c))).second)
+            << std::hex << c << " repeats a glyph";
+    }
+}
+
+TEST(Cp437Glyphs, TypedGlyphsOfTheUpperHalfGiveTheirCharacters) {
+    for (int c = 0x80; c < 256; ++c) {
+        EXPECT_EQ(cp437Of(glyphOf(static_cast<uint8_t>(c))), c) << std::hex << c;
+    }
+}
+
+TEST(Cp437Glyphs, TypedCharactersWithoutACp437Form) {
+    EXPECT_EQ(cp437Of(U'a'), 'a');
+    EXPECT_EQ(cp437Of(U'\u00E9'), 0x82);
+    EXPECT_EQ(cp437Of(U'\u20AC'), std::nullopt);  // the euro sign came after CP437
+    // The glyphs of the control codes stand for no key: a typed smiley is no
+    // Ctrl-A.
+    EXPECT_EQ(cp437Of(U'\u263A'), std::nullopt);
+}
+
+TEST(Utf8, EncodesEveryLength) {
+    EXPECT_EQ(utf8(U'A'), "A");
+    EXPECT_EQ(utf8(U'\u00E9'), "\xc3\xa9");
+    EXPECT_EQ(utf8(U'\u2502'), "\xe2\x94\x82");
+    EXPECT_EQ(utf8(U'\U0001F600'), "\xf0\x9f\x98\x80");
+}
+
+struct LineModeCase {
+    const char* name;
+    std::string bytes;
+    std::string text;
+};
+
+TEST(LineModeText, GlyphsAsUtf8AndTheLineControlsAsTheyAre) {
+    const LineModeCase cases[] = {
+        {"plain", "Unknown Parameter.\r\n", "Unknown Parameter.\r\n"},
+        {"arrows", "\x18\x19", "\xe2\x86\x91\xe2\x86\x93"},
+        {"frame", "\xda\xc4\xbf", "\xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90"},
+        {"nulIsBlank", std::string("a\0b", 3), "a b"},
+        {"tabAndBackspace", "a\tb\bc", "a\tb\bc"},
+        {"bellIsSoundedElsewhere", "a\ab", "ab"},
+        {"otherControlsAreGlyphs", "\x1b", "\xe2\x86\x90"},
+    };
+    for (const LineModeCase& c : cases) {
+        EXPECT_EQ(console::lineModeText(bytesOf(c.bytes)), c.text) << c.name;
+    }
+}
+
+// An 80 x 25 screen of cells in attribute 1Fh, filled with character fill.
+std::vector<uint8_t> screenOf(uint8_t fill) {
+    std::vector<uint8_t> cells;
+    for (int i = 0; i < console::kColumns * console::kRows; ++i) {
+        cells.push_back(fill);
+        cells.push_back(0x1F);
+    }
+    return cells;
+}
+
+void put(std::vector<uint8_t>& cells, int row, int column, const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        cells[static_cast<std::size_t>((row * console::kColumns + column) * 2) + 2 * i] =
+            static_cast<uint8_t>(text[i]);
+    }
+}
+
+TEST(ScreenText, ABlankScreenLeavesNothing) {
+    EXPECT_EQ(console::screenText(screenOf(0x20)), "");
+    EXPECT_EQ(console::screenText(screenOf(0x00)), "");
+}
+
+// Rows lose their trailing blanks and the screen its blank rows at the
+// bottom; blank rows in between stay, so the text keeps its place.
+TEST(ScreenText, RowsAsTheScreenShowedThem) {
+    std::vector<uint8_t> cells = screenOf(0x00);
+    put(cells, 0, 2, "June 17");
+    put(cells, 2, 0, "\xb3 DOS Write Error.");
+    put(cells, 2, 40, "   ");
+    EXPECT_EQ(console::screenText(cells),
+              "  June 17\r\n\r\n\xe2\x94\x82 DOS Write Error.\r\n");
+}
+
+TEST(ScreenText, TheStatusRowCounts) {
+    std::vector<uint8_t> cells = screenOf(0x20);
+    put(cells, 24, 1, "ESC:Exit");
+    std::string expected;
+    for (int row = 0; row < 24; ++row) {
+        expected += "\r\n";
+    }
+    expected += " ESC:Exit\r\n";
+    EXPECT_EQ(console::screenText(cells), expected);
+}
+
+}  // namespace

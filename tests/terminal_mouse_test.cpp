@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/terminalmouse.h"
+
+using console::MouseButton;
+using console::MouseReport;
+using console::MouseTracker;
+
+namespace {
+
+using Action = MouseReport::Action;
+
+// Writes down what reaches the emulated PC's mouse driver.
+class RecordingSink : public console::InputSink {
+public:
+    std::vector<std::string> log;
+    void keyBytes(std::span<const uint8_t>) override { log.push_back("keys"); }
+    void mousePress(MouseButton b) override { log.push_back("press " + name(b)); }
+    void mouseRelease(MouseButton b) override { log.push_back("release " + name(b)); }
+    void mouseMotion(int dx, int dy) override {
+        log.push_back("motion " + std::to_string(dx) + " " + std::to_string(dy));
+    }
+    void inputEnded() override { log.push_back("ended"); }
+
+private:
+    static std::string name(MouseButton b) { return b == MouseButton::Left ? "left" : "right"; }
+};
+
+MouseReport at(Action action, int row, int column, MouseButton button = MouseButton::Left) {
+    MouseReport report;
+    report.action = action;
+    report.button = button;
+    report.row = row;
+    report.column = column;
+    return report;
+}
+
+struct Step {
+    MouseReport report;
+    std::vector<std::string> expected;
+};
+
+void run(const std::vector<Step>& steps) {
+    MouseTracker tracker;
+    RecordingSink sink;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        sink.log.clear();
+        tracker.deliver(steps[i].report, sink);
+        EXPECT_EQ(sink.log, steps[i].expected) << "step " << i;
+    }
+}
+
+// Motion is counted from one reported cell to the next: 16 mickeys a row, 8
+// a column; the first report only places the pointer.
+TEST(MouseTracker, MotionIsTheDistanceBetweenReportedCells) {
+    run({
+        {at(Action::Motion, 5, 10), {}},
+        {at(Action::Motion, 7, 10), {"motion 0 32"}},
+        {at(Action::Motion, 6, 12), {"motion 16 -16"}},
+        {at(Action::Motion, 6, 12), {}},
+    });
+}
+
+// The wheel moves one row per notch, wherever the pointer is.
+TEST(MouseTracker, EachWheelNotchIsOneRow) {
+    run({
+        {at(Action::WheelDown, 3, 3), {"motion 0 16"}},
+        {at(Action::WheelDown, 3, 3), {"motion 0 16"}},
+        {at(Action::WheelUp, 3, 3), {"motion 0 -16"}},
+    });
+}
+
+// A press at a new place first moves the pointer there; the driver hears
+// each release once, and only of a button that is down.
+TEST(MouseTracker, ButtonsKeepTheirState) {
+    run({
+        {at(Action::Press, 0, 0), {"press left"}},
+        {at(Action::Release, 0, 0), {"release left"}},
+        {at(Action::Release, 0, 0), {}},
+        {at(Action::Press, 1, 0, MouseButton::Right), {"motion 0 16", "press right"}},
+        {at(Action::ReleaseAll, 1, 0), {"release right"}},
+        {at(Action::ReleaseAll, 1, 0), {}},
+        {at(Action::Press, 1, 0), {"press left"}},
+        {at(Action::Press, 1, 0, MouseButton::Right), {"press right"}},
+        {at(Action::ReleaseAll, 1, 0), {"release left", "release right"}},
+    });
+}
+
+}  // namespace
