@@ -21,10 +21,12 @@ trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
 
 # The day's text as the program itself writes it out: the export file that
-# Alt-F writes (keys from a pipe: 00h 21h is Alt-F, then "y", then ESC).
-printf '\0\041y\033' | "$program" >/dev/null
+# Alt-F writes (keys from a pipe: 00h 21h is Alt-F, then "y", then ESC), or
+# else the hard copy on the printer descriptor.
 text=DAY17.TXT
-[ -s "$text" ] || { echo "the export wrote no $text" >&2; exit 1; }
+printf '\0\041y\033' | "$program" >/dev/null || true
+[ -s "$text" ] || printf y | "$program" /h 4>"$text" >/dev/null || true
+[ -s "$text" ] || { echo "day17 wrote no text to compare with" >&2; exit 1; }
 
 export TERM=xterm-256color LC_ALL=C.UTF-8 LESS= LESSHISTFILE=- LESSKEY=/dev/null
 results=$(python3 "$here/terminal_pty.py" "$idle" \

@@ -91,8 +91,8 @@ def measure(name, quit_keys, argv, idle_seconds):
 
 def main():
     idle_seconds = float(sys.argv[1])
-    for spec in sys.argv[2:]:
-        name, quit_keys, command = spec.split(":", 2)
+    for program in sys.argv[2:]:
+        name, quit_keys, command = program.split(":", 2)
         quit_bytes = quit_keys.encode().decode("unicode_escape").encode("latin-1")
         print(json.dumps(measure(name, quit_bytes, command.split(" "), idle_seconds)), flush=True)
 

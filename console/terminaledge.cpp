@@ -54,7 +54,7 @@ termios runModesFrom(const termios& saved, bool rawKeys) {
 
 // A time to wait until, or none (wait as long as it takes).
 class Deadline {
-public:
+  public:
     static Deadline after(int milliseconds) {
         if (milliseconds < 0) {
             return {};
@@ -68,13 +68,13 @@ public:
         if (!set_) {
             return -1;
         }
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
-            when_ - std::chrono::steady_clock::now());
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(when_ - std::chrono::steady_clock::now());
         return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
     }
     bool passed() const { return millisecondsLeft() == 0; }
 
-private:
+  private:
     Deadline() = default;
     explicit Deadline(std::chrono::steady_clock::time_point when) : set_(true), when_(when) {}
 
@@ -196,7 +196,7 @@ void TerminalEdge::pumpStream(InputSink& sink, int waitMs) {
             streamInput_.pump(sink, waitMs);
             return;
         }
-        if (guard_.takeResize()) {
+        if (ready > 0 && fds[1].revents != 0 && guard_.takeResize()) {
             handleResize();
         }
         if (ready > 0 && fds[0].revents != 0) {
@@ -220,7 +220,7 @@ void TerminalEdge::pumpTerminal(InputSink& sink, int waitMs) {
         }
         std::array<pollfd, 2> fds = {{{STDIN_FILENO, POLLIN, 0}, {guard_.resizeFd(), POLLIN, 0}}};
         const int ready = ::poll(fds.data(), fds.size(), wait);
-        if (guard_.takeResize()) {
+        if (ready > 0 && fds[1].revents != 0 && guard_.takeResize()) {
             handleResize();
         }
         bool delivered = false;
@@ -277,16 +277,19 @@ void TerminalEdge::present(const ScreenView& view) {
     if (finished_ || !view.screenMode || !enterScreen()) {
         return;
     }
-    const bool cursorMoved = view.cursorRow != cursorRow_ || view.cursorColumn != cursorColumn_ ||
-                             view.cursorVisible != cursorVisible_;
-    cursorRow_ = std::min<int>(view.cursorRow, kRows - 1);
-    cursorColumn_ = std::min<int>(view.cursorColumn, kColumns - 1);
+    const int row = std::min<int>(view.cursorRow, kRows - 1);
+    const int column = std::min<int>(view.cursorColumn, kColumns - 1);
+    const bool cursorMoved =
+        row != cursorRow_ || column != cursorColumn_ || view.cursorVisible != cursorVisible_;
+    cursorRow_ = row;
+    cursorColumn_ = column;
     cursorVisible_ = view.cursorVisible;
-    const bool cellsChanged = !shownValid_ || view.blinkEnabled != shownBlink_ ||
-                              !std::equal(view.cells.begin(),
-                                          view.cells.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                                   view.cells.size(), shown_.size())),
-                                          shown_.begin());
+    const bool cellsChanged =
+        !shownValid_ || view.blinkEnabled != shownBlink_ ||
+        !std::equal(view.cells.begin(),
+                    view.cells.begin() +
+                        static_cast<std::ptrdiff_t>(std::min(view.cells.size(), shown_.size())),
+                    shown_.begin());
     if (cellsChanged) {
         drawChangedCells(view);
     }

@@ -27,7 +27,7 @@ namespace console {
 // way out: finish, the destructor, and the signals that end or crash the
 // process.
 class TerminalEdge : public Edge {
-public:
+  public:
     // The edge, or null when neither standard input nor standard output is a
     // terminal, or the terminal cannot be set up (no usable TERM).
     static std::unique_ptr<TerminalEdge> open(const HostStreams& streams);
@@ -49,7 +49,7 @@ public:
     }
     void finish() override;
 
-private:
+  private:
     struct Screen;  // the ncurses side, set up at the first present
     using Clock = std::chrono::steady_clock;
 

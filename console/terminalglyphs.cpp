@@ -47,7 +47,9 @@ constexpr std::array<char32_t, 128> kHighGlyphs = {
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',  // F8h
 };
 
-bool isBlank(uint8_t character) { return character == 0 || character == kBlank; }
+bool isBlank(uint8_t character) {
+    return character == 0 || character == kBlank;
+}
 
 }  // namespace
 
@@ -119,7 +121,8 @@ std::string screenText(std::span<const uint8_t> cells) {
     constexpr std::size_t kRowBytes = kColumns * 2;
     std::string text;
     std::size_t keep = 0;  // the length of text up to its last row that holds anything
-    for (std::size_t rowStart = 0; rowStart + kRowBytes <= cells.size() && rowStart < kRows * kRowBytes;
+    for (std::size_t rowStart = 0;
+         rowStart + kRowBytes <= cells.size() && rowStart < kRows * kRowBytes;
          rowStart += kRowBytes) {
         std::size_t length = kColumns;
         while (length > 0 && isBlank(cells[rowStart + (length - 1) * 2])) {

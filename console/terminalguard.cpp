@@ -14,7 +14,7 @@ namespace console {
 
 namespace {
 
-constexpr std::array<int, 9> kEndingSignals = {SIGHUP, SIGINT,  SIGQUIT, SIGTERM, SIGILL,
+constexpr std::array<int, 9> kEndingSignals = {SIGHUP,  SIGINT, SIGQUIT, SIGTERM, SIGILL,
                                                SIGABRT, SIGBUS, SIGFPE,  SIGSEGV};
 
 // The handlers reach only this state. The reset string has two slots: a new
@@ -94,7 +94,9 @@ bool TerminalGuard::arm(int fd) {
     return true;
 }
 
-const termios& TerminalGuard::savedModes() const { return gSavedModes; }
+const termios& TerminalGuard::savedModes() const {
+    return gSavedModes;
+}
 
 bool TerminalGuard::setModes(const termios& modes) const {
     return armed_ && ::tcsetattr(gTerminalFd, TCSADRAIN, &modes) == 0;
@@ -108,7 +110,9 @@ void TerminalGuard::prepareReset(std::string_view bytes) {
     gResetSlot.store(next);
 }
 
-int TerminalGuard::resizeFd() const { return gResizePipe[0]; }
+int TerminalGuard::resizeFd() const {
+    return gResizePipe[0];
+}
 
 bool TerminalGuard::takeResize() const {
     bool resized = false;

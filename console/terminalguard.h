@@ -13,7 +13,7 @@ namespace console {
 // saved modes and re-raises the signal with its default action. SIGWINCH only
 // makes resizeFd readable. One guard is armed at a time.
 class TerminalGuard {
-public:
+  public:
     TerminalGuard() = default;
     TerminalGuard(const TerminalGuard&) = delete;
     TerminalGuard& operator=(const TerminalGuard&) = delete;
@@ -35,7 +35,7 @@ public:
     // Restores the saved modes and the signal handlers found at arming.
     void release();
 
-private:
+  private:
     bool armed_ = false;
 };
 

@@ -40,8 +40,12 @@ struct Step {
 
 constexpr Step kNeedMore{};
 
-Step dropped(std::size_t consumed) { return {consumed, std::nullopt}; }
-Step key(std::size_t consumed, PcKey k) { return {consumed, TerminalEvent::ofKey(k)}; }
+Step dropped(std::size_t consumed) {
+    return {consumed, std::nullopt};
+}
+Step key(std::size_t consumed, PcKey k) {
+    return {consumed, TerminalEvent::ofKey(k)};
+}
 
 // The scan codes of one key alone and with Shift, Ctrl and Alt; 0 where the
 // PC keyboard gives nothing.
@@ -110,15 +114,33 @@ struct NumberedKey {
 };
 
 constexpr NumberedKey kNumberedKeys[] = {
-    {1, kHome, false},           {2, kInsert, false},         {3, kDelete, false},
-    {4, kEnd, false},            {5, kPageUp, false},         {6, kPageDown, false},
-    {7, kHome, false},           {8, kEnd, false},            {11, functionKey(1), false},
-    {12, functionKey(2), false}, {13, functionKey(3), false}, {14, functionKey(4), false},
-    {15, functionKey(5), false}, {17, functionKey(6), false}, {18, functionKey(7), false},
-    {19, functionKey(8), false}, {20, functionKey(9), false}, {21, functionKey(10), false},
-    {23, functionKey(11), false}, {24, functionKey(12), false}, {25, functionKey(3), true},
-    {26, functionKey(4), true},  {28, functionKey(5), true},  {29, functionKey(6), true},
-    {31, functionKey(7), true},  {32, functionKey(8), true},  {33, functionKey(9), true},
+    {1, kHome, false},
+    {2, kInsert, false},
+    {3, kDelete, false},
+    {4, kEnd, false},
+    {5, kPageUp, false},
+    {6, kPageDown, false},
+    {7, kHome, false},
+    {8, kEnd, false},
+    {11, functionKey(1), false},
+    {12, functionKey(2), false},
+    {13, functionKey(3), false},
+    {14, functionKey(4), false},
+    {15, functionKey(5), false},
+    {17, functionKey(6), false},
+    {18, functionKey(7), false},
+    {19, functionKey(8), false},
+    {20, functionKey(9), false},
+    {21, functionKey(10), false},
+    {23, functionKey(11), false},
+    {24, functionKey(12), false},
+    {25, functionKey(3), true},
+    {26, functionKey(4), true},
+    {28, functionKey(5), true},
+    {29, functionKey(6), true},
+    {31, functionKey(7), true},
+    {32, functionKey(8), true},
+    {33, functionKey(9), true},
     {34, functionKey(10), true},
 };
 
@@ -130,9 +152,18 @@ struct LetterKey {
 };
 
 constexpr LetterKey kLetterKeys[] = {
-    {'A', kUp},      {'B', kDown},           {'C', kRight},          {'D', kLeft},
-    {'H', kHome},    {'F', kEnd},            {'E', kCentre},         {'P', functionKey(1)},
-    {'Q', functionKey(2)}, {'R', functionKey(3)}, {'S', functionKey(4)}, {'Z', kBackTab},
+    {'A', kUp},
+    {'B', kDown},
+    {'C', kRight},
+    {'D', kLeft},
+    {'H', kHome},
+    {'F', kEnd},
+    {'E', kCentre},
+    {'P', functionKey(1)},
+    {'Q', functionKey(2)},
+    {'R', functionKey(3)},
+    {'S', functionKey(4)},
+    {'Z', kBackTab},
 };
 
 // SS3 with a letter from the keypad in application mode: the character its
@@ -143,9 +174,9 @@ struct KeypadKey {
 };
 
 constexpr KeypadKey kKeypadKeys[] = {
-    {'M', kEnter}, {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'},
-    {'o', '/'},    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'}, {'u', '5'},
-    {'v', '6'},    {'w', '7'}, {'x', '8'}, {'y', '9'},
+    {'M', kEnter}, {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'},
+    {'n', '.'},    {'o', '/'}, {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'},
+    {'t', '4'},    {'u', '5'}, {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
 };
 
 // Alt with a letter gives the scan code of the letter's key, row by row of
@@ -238,10 +269,10 @@ Step mouseEvent(std::size_t consumed, int code, int column, int row, bool presse
     if ((code & kMouseExtraButtons) != 0 || (code & kMouseMotion) != 0) {
         report.action = MouseReport::Action::Motion;
     } else if ((code & kMouseWheel) != 0) {
-        report.action = !pressed         ? MouseReport::Action::Motion
-                        : button == 0   ? MouseReport::Action::WheelUp
-                        : button == 1   ? MouseReport::Action::WheelDown
-                                        : MouseReport::Action::Motion;
+        report.action = !pressed      ? MouseReport::Action::Motion
+                        : button == 0 ? MouseReport::Action::WheelUp
+                        : button == 1 ? MouseReport::Action::WheelDown
+                                      : MouseReport::Action::Motion;
     } else if (button == kMouseLeft || button == kMouseRight) {
         report.action = pressed ? MouseReport::Action::Press : MouseReport::Action::Release;
         report.button = button == kMouseLeft ? MouseButton::Left : MouseButton::Right;
@@ -266,9 +297,15 @@ std::vector<int> parameters(std::span<const uint8_t> text) {
     return numbers;
 }
 
-bool isParameterByte(uint8_t c) { return c >= 0x30 && c <= 0x3F; }
-bool isIntermediateByte(uint8_t c) { return c >= 0x20 && c <= 0x2F; }
-bool isFinalByte(uint8_t c) { return c >= 0x40 && c <= 0x7E; }
+bool isParameterByte(uint8_t c) {
+    return c >= 0x30 && c <= 0x3F;
+}
+bool isIntermediateByte(uint8_t c) {
+    return c >= 0x20 && c <= 0x2F;
+}
+bool isFinalByte(uint8_t c) {
+    return c >= 0x40 && c <= 0x7E;
+}
 
 // The bytes end inside a sequence: wait for more, or, when nothing more will
 // come, take ESC and one character as an Alt key and drop anything longer.

@@ -83,7 +83,7 @@ struct TerminalEvent {
 // the legacy encodings. Pure: bytes in, events out; the caller keeps the
 // time.
 class TerminalInput {
-public:
+  public:
     // The events that these bytes complete. A sequence cut off at the end
     // waits for the next bytes, or for flush.
     std::vector<TerminalEvent> feed(std::span<const uint8_t> bytes);
@@ -93,7 +93,7 @@ public:
     // Whether bytes wait for more (the caller then flushes after the delay).
     bool waiting() const { return !pending_.empty(); }
 
-private:
+  private:
     void decode(bool complete, std::vector<TerminalEvent>& events);
 
     std::vector<uint8_t> pending_;

@@ -14,10 +14,10 @@ inline constexpr int kMickeysPerRow = 16;
 // and motion in mickeys from one reported cell to the next. A wheel notch is
 // one row of vertical motion.
 class MouseTracker {
-public:
+  public:
     void deliver(const MouseReport& report, InputSink& sink);
 
-private:
+  private:
     void moveTo(int row, int column, InputSink& sink);
     void press(MouseButton button, InputSink& sink);
     void release(MouseButton button, InputSink& sink);

@@ -103,7 +103,12 @@ TEST(HostStreamsClaim, TheOpenPrinterMovesAwaySoALaterOpenIsNotThePrinter) {
         if (::fcntl(4, F_GETFD) >= 0) {
             return 3;  // 4 was left open
         }
-        const int later = ::open("/dev/null", O_WRONLY);
+        // Opens fill the lowest free descriptors, whatever this process was
+        // given below 4, until one lands on 4.
+        int later = -1;
+        for (int tries = 0; tries < 5 && later != 4; ++tries) {
+            later = ::open("/dev/null", O_WRONLY);
+        }
         if (later != 4) {
             return 4;
         }

@@ -17,8 +17,8 @@ void PrintTo(const CellStyle& s, std::ostream* os) {
 namespace {
 
 // Terminal colour numbers.
-constexpr int16_t kBlack = 0, kRed = 1, kGreen = 2, kYellow = 3, kBlue = 4, kMagenta = 5,
-                  kCyan = 6, kWhite = 7, kBright = 8;
+constexpr int16_t kBlack = 0, kRed = 1, kGreen = 2, kYellow = 3, kBlue = 4, kMagenta = 5, kCyan = 6,
+                  kWhite = 7, kBright = 8;
 
 CellStyle style(int16_t fg, int16_t bg, bool bold = false, bool blink = false,
                 bool reverse = false) {
@@ -33,9 +33,13 @@ struct ColourCase {
     CellStyle expected;
 };
 
-void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ColourCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-std::string caseName(const testing::TestParamInfo<ColourCase>& info) { return info.param.name; }
+std::string caseName(const testing::TestParamInfo<ColourCase>& info) {
+    return info.param.name;
+}
 
 class CellStyles : public testing::TestWithParam<ColourCase> {};
 
@@ -56,14 +60,11 @@ const ColourCase kSixteen[] = {
     {"brownIsDarkYellow", 0x06, false, ColourDepth::Sixteen, style(kYellow, kBlack)},
     {"darkGrey", 0x08, false, ColourDepth::Sixteen, style(kBright + kBlack, kBlack)},
     {"lightBlue", 0x09, false, ColourDepth::Sixteen, style(kBright + kBlue, kBlack)},
-    {"bit7BrightensWithBlinkOff", 0xC7, false, ColourDepth::Sixteen,
-     style(kWhite, kBright + kRed)},
-    {"bit7BlinksWithBlinkOn", 0xC7, true, ColourDepth::Sixteen,
-     style(kWhite, kRed, false, true)},
+    {"bit7BrightensWithBlinkOff", 0xC7, false, ColourDepth::Sixteen, style(kWhite, kBright + kRed)},
+    {"bit7BlinksWithBlinkOn", 0xC7, true, ColourDepth::Sixteen, style(kWhite, kRed, false, true)},
     {"highlightOfStatus", 0xE4, false, ColourDepth::Sixteen, style(kRed, kBright + kYellow)},
 };
-INSTANTIATE_TEST_SUITE_P(SixteenColours, CellStyles, testing::ValuesIn(kSixteen),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(SixteenColours, CellStyles, testing::ValuesIn(kSixteen), caseName);
 
 // Eight colours: bright foregrounds in bold, bright backgrounds at their base.
 const ColourCase kEight[] = {
@@ -73,22 +74,19 @@ const ColourCase kEight[] = {
     {"brightBackground", 0xC7, false, ColourDepth::Eight, style(kWhite, kRed)},
     {"blinking", 0xC7, true, ColourDepth::Eight, style(kWhite, kRed, false, true)},
 };
-INSTANTIATE_TEST_SUITE_P(EightColours, CellStyles, testing::ValuesIn(kEight),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(EightColours, CellStyles, testing::ValuesIn(kEight), caseName);
 
 // No colours: reversed where the background is the lighter one.
 const ColourCase kNone[] = {
     {"plain", 0x07, false, ColourDepth::None, style(kWhite, kBlack)},
     {"blackOnGrey", 0x70, false, ColourDepth::None, style(kWhite, kBlack, false, false, true)},
-    {"markBlackOnGreen", 0x20, false, ColourDepth::None,
-     style(kWhite, kBlack, false, false, true)},
+    {"markBlackOnGreen", 0x20, false, ColourDepth::None, style(kWhite, kBlack, false, false, true)},
     {"page", 0x1F, false, ColourDepth::None, style(kWhite, kBlack, true)},
     {"statusYellowOnRed", 0x4E, false, ColourDepth::None, style(kWhite, kBlack, true)},
     {"blueOnCyan", 0x31, false, ColourDepth::None, style(kWhite, kBlack, false, false, true)},
     {"greyOnBrightRedBackground", 0xC7, false, ColourDepth::None, style(kWhite, kBlack)},
 };
-INSTANTIATE_TEST_SUITE_P(NoColours, CellStyles, testing::ValuesIn(kNone),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(NoColours, CellStyles, testing::ValuesIn(kNone), caseName);
 
 TEST(ColourDepth, FromTheTerminalsColourCount) {
     EXPECT_EQ(console::colourDepthFor(0), ColourDepth::None);

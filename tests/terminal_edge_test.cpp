@@ -143,7 +143,9 @@ bool sameModes(const termios& a, const termios& b) {
            a.c_cflag == b.c_cflag;
 }
 
-int exitCodeOf(const PtyRun& run) { return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1; }
+int exitCodeOf(const PtyRun& run) {
+    return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
+}
 
 std::unique_ptr<console::TerminalEdge> openEdge() {
     return console::TerminalEdge::open(console::HostStreams::claim());
@@ -181,9 +183,11 @@ struct TestScreen {
 
 // Records the keys that reach the emulated PC.
 class KeySink : public console::InputSink {
-public:
+  public:
     std::string keys;
-    void keyBytes(std::span<const uint8_t> bytes) override { keys.append(bytes.begin(), bytes.end()); }
+    void keyBytes(std::span<const uint8_t> bytes) override {
+        keys.append(bytes.begin(), bytes.end());
+    }
     void mousePress(console::MouseButton) override { keys += "<press>"; }
     void mouseRelease(console::MouseButton) override { keys += "<release>"; }
     void mouseMotion(int, int dy) override { keys += "<motion " + std::to_string(dy) + ">"; }
@@ -209,7 +213,25 @@ std::string hex(std::string_view bytes) {
     return out;
 }
 
-TEST(TerminalEdgeOnPty, LineModeOutputGoesToTheShellsScreen) {
+bool pseudoTerminalsAvailable() {
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0) {
+        return false;
+    }
+    ::close(master);
+    return true;
+}
+
+class TerminalEdgeOnPty : public testing::Test {
+  protected:
+    void SetUp() override {
+        if (!pseudoTerminalsAvailable()) {
+            GTEST_SKIP() << "no pseudo-terminals here";
+        }
+    }
+};
+
+TEST_F(TerminalEdgeOnPty, LineModeOutputGoesToTheShellsScreen) {
     const PtyRun run = runOnPty([] {
         auto edge = openEdge();
         if (!edge) {
@@ -230,7 +252,7 @@ TEST(TerminalEdgeOnPty, LineModeOutputGoesToTheShellsScreen) {
 
 // Keys come raw: Ctrl-C is the character 03h, not a signal; Shift-F6 its
 // extended code; a lone ESC the ESC key once the terminal pauses.
-TEST(TerminalEdgeOnPty, KeysArriveAsPcKeyBytes) {
+TEST_F(TerminalEdgeOnPty, KeysArriveAsPcKeyBytes) {
     const PtyRun run = runOnPty(
         [] {
             auto edge = openEdge();
@@ -256,7 +278,7 @@ TEST(TerminalEdgeOnPty, KeysArriveAsPcKeyBytes) {
 
 // The first screen is drawn whole; the next present sends only the changed
 // cell. Leaving keeps what the program last showed readable.
-TEST(TerminalEdgeOnPty, OnlyChangedCellsAreSentAndTheLastScreenStays) {
+TEST_F(TerminalEdgeOnPty, OnlyChangedCellsAreSentAndTheLastScreenStays) {
     constexpr std::string_view kMarker = "<second present>";
     const PtyRun run = runOnPty([kMarker] {
         auto edge = openEdge();
@@ -266,7 +288,8 @@ TEST(TerminalEdgeOnPty, OnlyChangedCellsAreSentAndTheLastScreenStays) {
         TestScreen screen;
         screen.put(0, 36, "June 17").put(24, 1, "ESC:Exit");
         edge->present(screen.view());
-        [[maybe_unused]] const ssize_t written = ::write(STDOUT_FILENO, kMarker.data(), kMarker.size());
+        [[maybe_unused]] const ssize_t written =
+            ::write(STDOUT_FILENO, kMarker.data(), kMarker.size());
         screen.put(0, 36, "J\xdb");
         edge->present(screen.view());
         edge->finish();
@@ -288,13 +311,14 @@ TEST(TerminalEdgeOnPty, OnlyChangedCellsAreSentAndTheLastScreenStays) {
     EXPECT_NE(second.find("\xe2\x96\x88"), std::string::npos) << "the full block DBh";
     EXPECT_EQ(second.find("June"), std::string::npos);
     EXPECT_LT(second.size(), 64u) << hex(second);
-    EXPECT_NE(after.find("J\xe2\x96\x88ne 17"), std::string::npos) << "the last screen is not shown";
+    EXPECT_NE(after.find("J\xe2\x96\x88ne 17"), std::string::npos)
+        << "the last screen is not shown";
     EXPECT_NE(after.find("ESC:Exit"), std::string::npos);
     EXPECT_NE(run.output.rfind(kCursorShown), std::string::npos);
     EXPECT_TRUE(sameModes(run.modesBefore, run.modesAfter));
 }
 
-TEST(TerminalEdgeOnPty, AClearedScreenLeavesNothingBehind) {
+TEST_F(TerminalEdgeOnPty, AClearedScreenLeavesNothingBehind) {
     const PtyRun run = runOnPty([] {
         auto edge = openEdge();
         if (!edge) {
@@ -315,7 +339,7 @@ TEST(TerminalEdgeOnPty, AClearedScreenLeavesNothingBehind) {
 
 // A terminal smaller than the screen shows what fits; growing it redraws at
 // once, while the edge waits for a key.
-TEST(TerminalEdgeOnPty, ASmallTerminalShowsWhatFitsAndAResizeRedraws) {
+TEST_F(TerminalEdgeOnPty, ASmallTerminalShowsWhatFitsAndAResizeRedraws) {
     constexpr std::string_view kDrawn = "<drawn>";
     const PtyRun run = runOnPty(
         [kDrawn] {
@@ -354,7 +378,18 @@ struct SignalCase {
     int signalNumber;
 };
 
-class TerminalEdgeSignals : public testing::TestWithParam<SignalCase> {};
+void PrintTo(const SignalCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class TerminalEdgeSignals : public testing::TestWithParam<SignalCase> {
+  protected:
+    void SetUp() override {
+        if (!pseudoTerminalsAvailable()) {
+            GTEST_SKIP() << "no pseudo-terminals here";
+        }
+    }
+};
 
 // Ended by a signal, or crashed, the process still gives the terminal back:
 // mouse off, cursor shown, the shell's screen, the modes it had.
@@ -380,18 +415,15 @@ TEST_P(TerminalEdgeSignals, GiveTheTerminalBack) {
     EXPECT_TRUE(sameModes(run.modesBefore, run.modesAfter));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryWayOut, TerminalEdgeSignals,
-                         testing::Values(SignalCase{"interrupt", SIGINT},
-                                         SignalCase{"terminate", SIGTERM},
-                                         SignalCase{"hangUp", SIGHUP},
-                                         SignalCase{"segmentationFault", SIGSEGV},
-                                         SignalCase{"abort", SIGABRT}),
-                         [](const testing::TestParamInfo<SignalCase>& c) {
-                             return std::string(c.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    EveryWayOut, TerminalEdgeSignals,
+    testing::Values(SignalCase{"interrupt", SIGINT}, SignalCase{"terminate", SIGTERM},
+                    SignalCase{"hangUp", SIGHUP}, SignalCase{"segmentationFault", SIGSEGV},
+                    SignalCase{"abort", SIGABRT}),
+    [](const testing::TestParamInfo<SignalCase>& c) { return std::string(c.param.name); });
 
 // The destructor alone, without finish, gives the terminal back too.
-TEST(TerminalEdgeOnPty, TheDestructorGivesTheTerminalBack) {
+TEST_F(TerminalEdgeOnPty, TheDestructorGivesTheTerminalBack) {
     const PtyRun run = runOnPty([] {
         auto edge = openEdge();
         if (!edge) {

@@ -126,8 +126,7 @@ TEST(ScreenText, RowsAsTheScreenShowedThem) {
     put(cells, 0, 2, "June 17");
     put(cells, 2, 0, "\xb3 DOS Write Error.");
     put(cells, 2, 40, "   ");
-    EXPECT_EQ(console::screenText(cells),
-              "  June 17\r\n\r\n\xe2\x94\x82 DOS Write Error.\r\n");
+    EXPECT_EQ(console::screenText(cells), "  June 17\r\n\r\n\xe2\x94\x82 DOS Write Error.\r\n");
 }
 
 TEST(ScreenText, TheStatusRowCounts) {

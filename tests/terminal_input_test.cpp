@@ -60,8 +60,12 @@ std::vector<TerminalEvent> decodeByteByByte(const std::string& bytes) {
     return events;
 }
 
-TerminalEvent ch(uint8_t c) { return TerminalEvent::ofKey(PcKey::character(c)); }
-TerminalEvent ext(uint8_t scanCode) { return TerminalEvent::ofKey(PcKey::extended(scanCode)); }
+TerminalEvent ch(uint8_t c) {
+    return TerminalEvent::ofKey(PcKey::character(c));
+}
+TerminalEvent ext(uint8_t scanCode) {
+    return TerminalEvent::ofKey(PcKey::extended(scanCode));
+}
 TerminalEvent mouse(Action action, int row, int column, MouseButton button = MouseButton::Left) {
     MouseReport report;
     report.action = action;
@@ -77,9 +81,13 @@ struct InputCase {
     std::vector<TerminalEvent> events;
 };
 
-void PrintTo(const InputCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const InputCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
-std::string caseName(const testing::TestParamInfo<InputCase>& info) { return info.param.name; }
+std::string caseName(const testing::TestParamInfo<InputCase>& info) {
+    return info.param.name;
+}
 
 class TerminalInputTable : public testing::TestWithParam<InputCase> {};
 
@@ -104,8 +112,14 @@ const InputCase kCharacterCases[] = {
     {"utf8BoxDrawing", "\xe2\x94\x80", {ch(0xC4)}},
     {"utf8NotInCp437", "\xe2\x82\xac", {}},
     {"utf8FourBytes", "\xf0\x9f\x98\x80x", {ch('x')}},
-    {"utf8StrayLead", "\xc3" "a", {ch('a')}},
-    {"utf8InvalidByte", "\xff" "b", {ch('b')}},
+    {"utf8StrayLead",
+     "\xc3"
+     "a",
+     {ch('a')}},
+    {"utf8InvalidByte",
+     "\xff"
+     "b",
+     {ch('b')}},
     {"utf8CutAtEnd", "\xe2\x94", {}},
 };
 INSTANTIATE_TEST_SUITE_P(Characters, TerminalInputTable, testing::ValuesIn(kCharacterCases),
@@ -164,35 +178,54 @@ INSTANTIATE_TEST_SUITE_P(NamedKeys, TerminalInputTable, testing::ValuesIn(kNamed
                          caseName);
 
 const InputCase kAltCases[] = {
-    {"altF", "\x1b" "f", {ext(0x21)}},
-    {"altShiftF", "\x1b" "F", {ext(0x21)}},
+    {"altF",
+     "\x1b"
+     "f",
+     {ext(0x21)}},
+    {"altShiftF",
+     "\x1b"
+     "F",
+     {ext(0x21)}},
     {"altH", "\x1bh", {ext(0x23)}},
     {"altX", "\x1bx", {ext(0x2D)}},
     {"altQ", "\x1bq", {ext(0x10)}},
     {"altM", "\x1bm", {ext(0x32)}},
     {"altO", "\x1bO", {ext(0x18)}},
-    {"alt1", "\x1b" "1", {ext(0x78)}},
-    {"alt2", "\x1b" "2", {ext(0x79)}},
-    {"alt0", "\x1b" "0", {ext(0x81)}},
+    {"alt1",
+     "\x1b"
+     "1",
+     {ext(0x78)}},
+    {"alt2",
+     "\x1b"
+     "2",
+     {ext(0x79)}},
+    {"alt0",
+     "\x1b"
+     "0",
+     {ext(0x81)}},
     {"altEquals", "\x1b=", {ext(0x83)}},
     {"altPunctuationGivesNothing", "\x1b!", {}},
     {"altAccentedGivesNothing", "\x1b\xc3\xa9", {}},
-    {"altThenKey", "\x1b" "fa", {ext(0x21), ch('a')}},
+    {"altThenKey",
+     "\x1b"
+     "fa",
+     {ext(0x21), ch('a')}},
 };
-INSTANTIATE_TEST_SUITE_P(Alt, TerminalInputTable, testing::ValuesIn(kAltCases),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Alt, TerminalInputTable, testing::ValuesIn(kAltCases), caseName);
 
 const InputCase kJunkCases[] = {
     {"unknownNumbered", "\x1b[99~a", {ch('a')}},
     {"focusReport", "\x1b[I", {}},
-    {"privateReply", "\x1b[?1;2c" "b", {ch('b')}},
+    {"privateReply",
+     "\x1b[?1;2c"
+     "b",
+     {ch('b')}},
     {"brokenByControl", "\x1b[1\x01", {ch(0x01)}},
     {"hugeParameter", "\x1b[" + std::string(40, '1') + "~c", {ch('c')}},
     {"cutShortAtPause", "\x1b[1;", {}},
     {"introducerAtPause", "\x1b[", {}},
 };
-INSTANTIATE_TEST_SUITE_P(Junk, TerminalInputTable, testing::ValuesIn(kJunkCases),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Junk, TerminalInputTable, testing::ValuesIn(kJunkCases), caseName);
 
 std::string legacyMouse(int code, int column, int row) {
     return std::string("\x1b[M") + static_cast<char>(32 + code) + static_cast<char>(33 + column) +
@@ -216,8 +249,7 @@ const InputCase kMouseCases[] = {
     {"legacyFarColumn", legacyMouse(0, 199, 2), {mouse(Action::Press, 2, 199)}},
     {"mouseThenKey", "\x1b[<65;1;1Mq", {mouse(Action::WheelDown, 0, 0), ch('q')}},
 };
-INSTANTIATE_TEST_SUITE_P(Mouse, TerminalInputTable, testing::ValuesIn(kMouseCases),
-                         caseName);
+INSTANTIATE_TEST_SUITE_P(Mouse, TerminalInputTable, testing::ValuesIn(kMouseCases), caseName);
 
 // An ESC with nothing after it waits: only the pause makes it the ESC key,
 // so the start of a sequence is never taken for ESC.

@@ -15,7 +15,7 @@ using Action = MouseReport::Action;
 
 // Writes down what reaches the emulated PC's mouse driver.
 class RecordingSink : public console::InputSink {
-public:
+  public:
     std::vector<std::string> log;
     void keyBytes(std::span<const uint8_t>) override { log.push_back("keys"); }
     void mousePress(MouseButton b) override { log.push_back("press " + name(b)); }
@@ -25,7 +25,7 @@ public:
     }
     void inputEnded() override { log.push_back("ended"); }
 
-private:
+  private:
     static std::string name(MouseButton b) { return b == MouseButton::Left ? "left" : "right"; }
 };
 

@@ -76,9 +76,13 @@ struct Command {
 };
 
 constexpr Command kExtendedCommands[] = {
-    {scan::kF7, find},        {scan::kF8, repeat},          {scan::kF2, nextChapter},
-    {scan::kF3, searchF3},    {scan::kAltF, exportCommand}, {scan::kAltH, printCommand},
-    {scan::kF1, helpCommand},
+    {scan::kF7, find},             // the find prompt
+    {scan::kF8, repeat},           // the last search again
+    {scan::kF2, nextChapter},      // the next chapter heading
+    {scan::kF3, searchF3},         // the next byte FFh
+    {scan::kAltF, exportCommand},  // the text to a file
+    {scan::kAltH, printCommand},   // the text to the printer
+    {scan::kF1, helpCommand},      // the help box
 };
 
 constexpr Command kLetterCommands[] = {

@@ -36,14 +36,18 @@ Viewer::Viewer(console::Machine& machine, docimage::Segment& segment)
     : machine_(machine), segment_(segment), header_(segment) {}
 
 void Viewer::runViewer() {
+    startViewer();
+    while (!mainLoopPass()) {
+    }
+    quitPath();
+}
+
+void Viewer::startViewer() {
     detectMouse();
     const console::CursorInfo cursor = machine_.biosReadCursor(kVideoPage);
     screen.savedCursorStart = cursor.startLine;
     screen.savedCursorEnd = cursor.endLine;
     initViewer();
-    while (!mainLoopPass()) {
-    }
-    quitPath();
 }
 
 void Viewer::initViewer() {

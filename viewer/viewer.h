@@ -17,6 +17,7 @@ public:
 
     // startup.cpp: the entry point; never returns (ends by ProgramEnded).
     [[noreturn]] void runViewer();
+    void startViewer();  // the mouse, the saved cursor shape, then initViewer
     void initViewer();
     bool mainLoopPass();  // draw when pending, paint the highlight, one key step; true: quit
     void selectVideoBuffer();

@@ -1,0 +1,65 @@
+// Runs one image in-process on the scripted machine with the keys of a file
+// (bytes as a redirected standard input gives them) and prints the screen it
+// ends with: one line per row, 80 cells of "glyph:attribute" in hexadecimal,
+// the glyph as its Unicode code point. scripts/screenshot.py draws it.
+//
+// usage: screendump IMAGE KEYS [ARGUMENT...]
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/machine.h"
+#include "console/terminalglyphs.h"
+#include "docimage/loader.h"
+#include "tests/support/scriptededge.h"
+#include "viewer/viewer.h"
+
+namespace {
+
+std::vector<uint8_t> readFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s IMAGE KEYS [ARGUMENT...]\n", argv[0]);
+        return 2;
+    }
+    const std::vector<uint8_t> image = readFile(argv[1]);
+    const std::vector<uint8_t> keys = readFile(argv[2]);
+    const std::vector<std::string> arguments(argv + 3, argv + argc);
+
+    testing_support::ScriptedEdge edge;
+    for (uint8_t b : keys) {
+        edge.key(b);
+    }
+    console::Machine machine(edge);
+    auto segment = std::make_unique<docimage::Segment>();
+    const docimage::LoadResult loaded =
+        docimage::loadProgram(image, docimage::commandTail(arguments), *segment);
+    if (!loaded.loaded) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], loaded.refusal.c_str());
+        return 1;
+    }
+    viewer::Viewer program(machine, *segment);
+    try {
+        program.runViewer();
+    } catch (const console::ProgramEnded&) {
+    }
+
+    const console::TextBuffer& screen = machine.textBuffer(machine.displaySegment());
+    for (int row = 0; row < console::kRows; ++row) {
+        for (int column = 0; column < console::kColumns; ++column) {
+            std::printf("%04X:%02X ", static_cast<unsigned>(console::glyphOf(screen.character(row, column))),
+                        screen.attribute(row, column));
+        }
+        std::printf("\n");
+    }
+    return 0;
+}
