@@ -13,6 +13,8 @@ fi
 [ -x "$program" ] || { echo "FAIL: $program is missing"; exit 1; }
 
 scratch=$(mktemp -d)
+# The server's socket lives in the scratch directory and goes with it.
+export TMUX_TMPDIR="$scratch"
 socket="sdd-terminal-$$-$RANDOM"
 tm() { tmux -L "$socket" "$@"; }
 cleanup() {
