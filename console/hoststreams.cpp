@@ -34,11 +34,28 @@ int takePrinterDescriptor() {
     return moved;
 }
 
+// Puts /dev/null on each of standard input, output and error that is not
+// open: a descriptor opened later (the terminal, a pipe, the export file)
+// would otherwise take its number and be read or written as that stream.
+void fillClosedStandardStreams() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0) {
+            continue;
+        }
+        // The lowest free descriptor is fd, the ones below it being open.
+        const int opened = ::open("/dev/null", O_RDWR);
+        if (opened >= 0 && opened != fd) {
+            ::close(opened);
+        }
+    }
+}
+
 }  // namespace
 
 HostStreams HostStreams::claim() {
     HostStreams streams;
     streams.printerFd_ = takePrinterDescriptor();
+    fillClosedStandardStreams();
     streams.stdinTerminal_ = ::isatty(STDIN_FILENO) == 1;
     streams.stdoutTerminal_ = ::isatty(STDOUT_FILENO) == 1;
     return streams;

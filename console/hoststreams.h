@@ -13,7 +13,9 @@ class HostStreams {
 public:
     // Takes hold of descriptor 4 (moved to a close-on-exec descriptor of its
     // own) so that a descriptor opened later is never mistaken for the
-    // printer. Call first thing in main, before any library opens a file.
+    // printer, and puts /dev/null on a closed standard input, output or error
+    // for the same reason. Call first thing in main, before any library opens
+    // a file.
     static HostStreams claim();
 
     bool stdinIsTerminal() const { return stdinTerminal_; }

@@ -14,8 +14,12 @@ namespace console {
 
 namespace {
 
-constexpr std::array<int, 9> kEndingSignals = {SIGHUP,  SIGINT, SIGQUIT, SIGTERM, SIGILL,
-                                               SIGABRT, SIGBUS, SIGFPE,  SIGSEGV};
+// The standard signals whose default action ends the process, but SIGKILL,
+// which cannot be caught, and SIGPIPE and SIGXFSZ, which the program ignores
+// so that the write fails instead.
+constexpr std::array kEndingSignals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIGUSR1, SIGUSR2,
+                                       SIGALRM, SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU, SIGILL,
+                                       SIGABRT, SIGBUS,  SIGFPE,  SIGSEGV,   SIGSYS,  SIGTRAP};
 
 // The handlers reach only this state. The reset string has two slots: a new
 // one is written into the slot the handler does not read, then published.

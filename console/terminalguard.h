@@ -8,10 +8,10 @@ namespace console {
 
 // Gives the terminal back as it was found, on every way out. Arming saves the
 // terminal's modes and catches the signals that end the process (SIGHUP,
-// SIGINT, SIGQUIT, SIGTERM) or crash it (SIGILL, SIGABRT, SIGBUS, SIGFPE,
-// SIGSEGV): their handler writes the prepared reset string, restores the
-// saved modes and re-raises the signal with its default action. SIGWINCH only
-// makes resizeFd readable. One guard is armed at a time.
+// SIGINT, SIGQUIT, SIGTERM, SIGUSR1 and the like) or crash it (SIGILL,
+// SIGABRT, SIGBUS, SIGFPE, SIGSEGV): their handler writes the prepared reset
+// string, restores the saved modes and re-raises the signal with its default
+// action. SIGWINCH only makes resizeFd readable. One guard is armed at a time.
 class TerminalGuard {
   public:
     TerminalGuard() = default;

@@ -2,7 +2,7 @@
 # Installs with apt-get whatever of the build and test tools is missing.
 set -euo pipefail
 
-packages=(cmake g++ make pkg-config libgtest-dev libncurses-dev bible-kjv tmux clang libclang-rt-14-dev)
+packages=(cmake g++ make pkg-config libgtest-dev libncurses-dev bible-kjv tmux python3 clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -19,7 +19,11 @@ int main(int argc, char** argv) {
     // Descriptor 4 first, before any library can open a file onto it.
     const console::HostStreams streams = console::HostStreams::claim();
     std::setlocale(LC_ALL, "");
+    // A write to a closed pipe or past the file size limit then fails like a
+    // write to a full disk, and is reported as one, instead of ending the
+    // process at once.
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     auto segment = std::make_unique<docimage::Segment>();

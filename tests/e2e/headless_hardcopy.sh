@@ -2,14 +2,7 @@
 # The hard copy on descriptor 4: every record as stored, each followed by
 # CR LF, then two form feeds; a "no" prints nothing.
 set -u
-build=$(cd "$1" && pwd) || exit 1
-program=$build/bin/day17
-fail() { echo "FAIL: $*" >&2; exit 1; }
-[ -x "$program" ] || fail "no program at $program"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+source "$(dirname "$0")/lib/scratch.bash" "$1"
 
 printf y | "$program" /h 4> out.prn > question.out
 rc=$?

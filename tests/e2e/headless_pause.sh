@@ -2,14 +2,7 @@
 # Pause mode: one page per key through standard output, and the end after
 # the last page. The pages together are the hard copy with its TABs expanded.
 set -u
-build=$(cd "$1" && pwd) || exit 1
-program=$build/bin/day17
-fail() { echo "FAIL: $*" >&2; exit 1; }
-[ -x "$program" ] || fail "no program at $program"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+source "$(dirname "$0")/lib/scratch.bash" "$1"
 
 yes | "$program" /p > pages.txt
 rc=${PIPESTATUS[1]}

@@ -3,14 +3,7 @@
 # that is not open both give "DOS Write Error." after the question, and exit
 # code 0.
 set -u
-build=$(cd "$1" && pwd) || exit 1
-program=$build/bin/day17
-fail() { echo "FAIL: $*" >&2; exit 1; }
-[ -x "$program" ] || fail "no program at $program"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+source "$(dirname "$0")/lib/scratch.bash" "$1"
 
 expected=$(printf 'Printer ready? <y/n>: DOS Write Error.\r\n' | od -An -tx1)
 

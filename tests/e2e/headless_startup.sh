@@ -3,14 +3,7 @@
 # ends with exit code 0 when its input ends or on ESC; with /s the first page
 # goes to standard output.
 set -u
-build=$(cd "$1" && pwd) || exit 1
-program=$build/bin/day17
-fail() { echo "FAIL: $*" >&2; exit 1; }
-[ -x "$program" ] || fail "no program at $program"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+source "$(dirname "$0")/lib/scratch.bash" "$1"
 
 # Direct video: the page goes into the text buffer, nothing to standard output.
 "$program" < /dev/null > direct.out

@@ -2,14 +2,7 @@
 # An unknown switch: the usage text and "Unknown Parameter." on standard
 # output, by their stored lengths, and exit code 0.
 set -u
-build=$(cd "$1" && pwd) || exit 1
-program=$build/bin/day17
-fail() { echo "FAIL: $*" >&2; exit 1; }
-[ -x "$program" ] || fail "no program at $program"
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cd "$work" || exit 1
+source "$(dirname "$0")/lib/scratch.bash" "$1"
 
 syntax='  Syntax:  RuzUzev [/s/c/p/h]   where /s=use std output,/c=wait for retrace,/p=pause mode,/h:hard copy.'
 for switch in /x /S x; do
