@@ -9,7 +9,7 @@ enum class MouseButton : uint8_t { Left = 0, Right = 1 };
 
 // Where the host delivers input into the emulated PC.
 class InputSink {
-public:
+  public:
     virtual ~InputSink() = default;
     // Bytes as DOS reads them from the keyboard: a character, or 00h and a
     // scan code for an extended key. Ctrl-C is 03h.
@@ -49,7 +49,7 @@ inline constexpr uint16_t kErrorPathNotFound = 3;
 // the plain stream (redirected standard input, no screen) and the script that
 // tests drive.
 class Edge {
-public:
+  public:
     virtual ~Edge() = default;
 
     // Delivers whatever input has arrived, waiting at most waitMs for some

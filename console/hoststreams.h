@@ -10,7 +10,7 @@ namespace console {
 // output, and the printer, which is descriptor 4 as it was when the program
 // started.
 class HostStreams {
-public:
+  public:
     // Takes hold of descriptor 4 (moved to a close-on-exec descriptor of its
     // own) so that a descriptor opened later is never mistaken for the
     // printer, and puts /dev/null on a closed standard input, output or error
@@ -27,7 +27,7 @@ public:
     WriteResult writeStdout(std::span<const uint8_t> bytes) const;
     WriteResult writePrinter(std::span<const uint8_t> bytes) const;
 
-private:
+  private:
     int printerFd_ = -1;
     bool stdinTerminal_ = false;
     bool stdoutTerminal_ = false;
@@ -37,12 +37,12 @@ private:
 // character, 00h followed by a scan code an extended key. The end of the
 // input is reported once, through InputSink::inputEnded.
 class StreamInput {
-public:
+  public:
     explicit StreamInput(int fd = 0) : fd_(fd) {}
     void pump(InputSink& sink, int waitMs);
     bool ended() const { return ended_; }
 
-private:
+  private:
     int fd_;
     bool ended_ = false;
 };

@@ -8,7 +8,7 @@ namespace console {
 // The headless edge: keys from a redirected standard input, standard output
 // and the printer as the process has them, no screen and no mouse.
 class PlainEdge : public Edge {
-public:
+  public:
     explicit PlainEdge(const HostStreams& streams) : streams_(streams) {}
 
     void pumpInput(InputSink& sink, int waitMs) override { input_.pump(sink, waitMs); }
@@ -25,7 +25,7 @@ public:
     }
     void finish() override {}
 
-private:
+  private:
     HostStreams streams_;
     StreamInput input_;
 };

@@ -17,7 +17,7 @@ struct MarkPair {
 // The header fields, read in place from the loaded segment. Nothing in the
 // header is written at run time.
 class DocumentHeader {
-public:
+  public:
     explicit DocumentHeader(const Segment& segment) : segment_(segment) {}
 
     uint16_t lineCount() const { return segment_.word(layout::kLineCount); }
@@ -31,13 +31,14 @@ public:
     // The stored name up to its terminating zero (9 characters in every image).
     std::string exportName() const {
         std::string name;
-        for (uint16_t at = layout::kExportName; segment_.byte(at) != 0 && name.size() < 0x100; ++at) {
+        for (uint16_t at = layout::kExportName; segment_.byte(at) != 0 && name.size() < 0x100;
+             ++at) {
             name.push_back(static_cast<char>(segment_.byte(at)));
         }
         return name;
     }
 
-private:
+  private:
     const Segment& segment_;
 };
 

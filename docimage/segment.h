@@ -11,7 +11,7 @@ namespace docimage {
 // The program's one 64 KiB segment. Every offset is 16 bits wide and wraps
 // as on the 8086, so no access can leave the segment whatever an image holds.
 class Segment {
-public:
+  public:
     static constexpr std::size_t kSize = 0x10000;
 
     uint8_t byte(uint16_t offset) const { return bytes_[offset]; }
@@ -19,7 +19,8 @@ public:
 
     // Little-endian; the high byte of a word at FFFFh is the byte at 0000h.
     uint16_t word(uint16_t offset) const {
-        return static_cast<uint16_t>(bytes_[offset] | bytes_[static_cast<uint16_t>(offset + 1)] << 8);
+        return static_cast<uint16_t>(bytes_[offset] | bytes_[static_cast<uint16_t>(offset + 1)]
+                                                          << 8);
     }
     void setWord(uint16_t offset, uint16_t value) {
         bytes_[offset] = static_cast<uint8_t>(value);
@@ -42,7 +43,7 @@ public:
 
     void clear() { bytes_.fill(0); }
 
-private:
+  private:
     std::array<uint8_t, kSize> bytes_{};
 };
 

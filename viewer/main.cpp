@@ -27,9 +27,8 @@ int main(int argc, char** argv) {
 
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     auto segment = std::make_unique<docimage::Segment>();
-    const docimage::LoadResult loaded =
-        docimage::loadProgram({documents::kImage, documents::kImageSize},
-                              docimage::commandTail(arguments), *segment);
+    const docimage::LoadResult loaded = docimage::loadProgram(
+        {documents::kImage, documents::kImageSize}, docimage::commandTail(arguments), *segment);
     if (!loaded.loaded) {
         std::fprintf(stderr, "%s: %s\n", argv[0], loaded.refusal.c_str());
         return 1;

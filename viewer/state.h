@@ -9,9 +9,15 @@ namespace viewer {
 // with a zero high byte, an ordinary key its character with a non-zero high byte.
 using KeyCode = uint16_t;
 
-inline constexpr uint8_t lowByte(KeyCode key) { return static_cast<uint8_t>(key & 0xFF); }
-inline constexpr uint8_t highByte(KeyCode key) { return static_cast<uint8_t>(key >> 8); }
-inline constexpr bool isExtended(KeyCode key) { return highByte(key) == 0; }
+inline constexpr uint8_t lowByte(KeyCode key) {
+    return static_cast<uint8_t>(key & 0xFF);
+}
+inline constexpr uint8_t highByte(KeyCode key) {
+    return static_cast<uint8_t>(key >> 8);
+}
+inline constexpr bool isExtended(KeyCode key) {
+    return highByte(key) == 0;
+}
 
 // Scan codes of the keys the viewer knows.
 namespace scan {

@@ -12,7 +12,7 @@ namespace viewer {
 // The document viewer: its state and its operations over the emulated PC and
 // the program segment it runs in. The operations live in one file per concern.
 class Viewer {
-public:
+  public:
     Viewer(console::Machine& machine, docimage::Segment& segment);
 
     // startup.cpp: the entry point; never returns (ends by ProgramEnded).
@@ -118,7 +118,7 @@ public:
     docimage::Segment& segment() { return segment_; }
     const docimage::DocumentHeader& header() const { return header_; }
 
-private:
+  private:
     console::Machine& machine_;
     docimage::Segment& segment_;
     docimage::DocumentHeader header_;

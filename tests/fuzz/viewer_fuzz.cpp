@@ -78,17 +78,19 @@ std::vector<std::vector<uint8_t>> loadImages() {
         std::snprintf(name, sizeof name, "/DAY%02d.EXE", day);
         std::ifstream in(std::string(IMAGE_DIR) + name, std::ios::binary);
         if (in) {
-            images.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+            images.emplace_back(std::istreambuf_iterator<char>(in),
+                                std::istreambuf_iterator<char>());
         }
     }
-    for (std::size_t lines : {1, 24, 25, 380}) {
+    for (std::size_t lines : {std::size_t{1}, std::size_t{24}, std::size_t{25}, std::size_t{380}}) {
         images.push_back(composed(edgeDocument(lines)));
     }
     images.push_back(largestImage());
     return images;
 }
 
-const std::vector<std::string> kTails[] = {{}, {"/s"}, {"/c"}, {"/p"}, {"/h"}, {"/x"}, {"/s", "/c"}, {}};
+const std::vector<std::string> kTails[] = {{},     {"/s"}, {"/c"},       {"/p"},
+                                           {"/h"}, {"/x"}, {"/s", "/c"}, {}};
 
 console::DisplayConfig displayFor(uint8_t bits) {
     console::DisplayConfig config;
@@ -191,7 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     edge->printerFails = (flags & 0x80) != 0;
     script(*edge, data + 2, size - 2);
 
-    auto machine = std::make_unique<console::Machine>(*edge, displayFor(static_cast<uint8_t>(flags >> 3)));
+    auto machine =
+        std::make_unique<console::Machine>(*edge, displayFor(static_cast<uint8_t>(flags >> 3)));
     auto segment = std::make_unique<docimage::Segment>();
     const docimage::LoadResult loaded =
         docimage::loadProgram(image, docimage::commandTail(kTails[flags & 7]), *segment);

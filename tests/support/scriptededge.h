@@ -22,9 +22,7 @@ struct Event {
 
     static Event keys(std::string_view b) { return {Kind::Keys, std::string(b), {}, 0, 0}; }
     static Event key(uint8_t c) { return keys(std::string(1, static_cast<char>(c))); }
-    static Event extended(uint8_t scan) {
-        return keys(std::string{'\0', static_cast<char>(scan)});
-    }
+    static Event extended(uint8_t scan) { return keys(std::string{'\0', static_cast<char>(scan)}); }
     static Event press(console::MouseButton b) { return {Kind::Press, {}, b, 0, 0}; }
     static Event release(console::MouseButton b) { return {Kind::Release, {}, b, 0, 0}; }
     static Event motion(int dx, int dy) { return {Kind::Motion, {}, {}, dx, dy}; }
@@ -36,7 +34,7 @@ struct Event {
 // input ends, which ends the program as DOS does on a redirected input.
 // Output is captured for the assertions.
 class ScriptedEdge : public console::Edge {
-public:
+  public:
     // Script.
     ScriptedEdge& push(std::vector<Event> batch) {
         script_.push_back(std::move(batch));
@@ -133,7 +131,7 @@ public:
     }
     void finish() override { finished = true; }
 
-private:
+  private:
     static void deliver(console::InputSink& sink, const Event& e) {
         switch (e.kind) {
             case Event::Kind::Keys: {

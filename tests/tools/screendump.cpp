@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     const console::TextBuffer& screen = machine.textBuffer(machine.displaySegment());
     for (int row = 0; row < console::kRows; ++row) {
         for (int column = 0; column < console::kColumns; ++column) {
-            std::printf("%04X:%02X ", static_cast<unsigned>(console::glyphOf(screen.character(row, column))),
+            std::printf("%04X:%02X ",
+                        static_cast<unsigned>(console::glyphOf(screen.character(row, column))),
                         screen.attribute(row, column));
         }
         std::printf("\n");
