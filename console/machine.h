@@ -38,7 +38,7 @@ struct DisplayConfig {
     uint8_t cursorColumn = 0;
     uint8_t cursorStart = 0x06;    // the cursor shape at start
     uint8_t cursorEnd = 0x07;
-    int statusWaitMs = 10;         // how long a status call without a key waits for input
+    int statusWaitMs = 50;         // how long a status call without a key waits for input
 };
 
 struct CursorInfo {

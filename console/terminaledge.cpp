@@ -94,7 +94,6 @@ int earlier(int a, int b) {
 struct TerminalEdge::Screen {
     FILE* out = nullptr;
     SCREEN* screen = nullptr;
-    WINDOW* pad = nullptr;  // the 80 x 25 screen; the part that fits is shown
     ColourDepth depth = ColourDepth::None;
     std::array<int, kTerminalColours * kTerminalColours> pairs{};  // by foreground, background
 };
@@ -337,13 +336,6 @@ bool TerminalEdge::enterScreen() {
         screen->depth = colourDepthFor(COLORS);
     }
     screen->pairs.fill(kNoColourPair);
-    screen->pad = newpad(kRows, kColumns);
-    if (screen->pad == nullptr) {
-        endwin();
-        delscreen(screen->screen);
-        std::fclose(screen->out);
-        return false;
-    }
     screen_ = std::move(screen);
     screenFailed_ = false;
     shownValid_ = false;
@@ -390,14 +382,15 @@ void TerminalEdge::drawCell(int row, int column, uint8_t character, uint8_t attr
     cchar_t cell{};
     setcchar(&cell, text.data(), attributes, static_cast<short>(pair), nullptr);
     // The bottom-right cell reports an error (the cursor cannot move past it)
-    // although it is drawn.
-    mvwadd_wch(s.pad, row, column, &cell);
+    // although it is drawn; a cell beyond a smaller terminal is left out.
+    mvwadd_wch(stdscr, row, column, &cell);
 }
 
 // Shows the part of the 80 x 25 screen that fits the terminal, the cursor
-// where the emulated cursor is when it is visible there.
+// where the emulated cursor is when it is visible there. The screen is drawn
+// into the terminal's own window, not into a pad of its own: shown_ already
+// keeps every cell, and a pad would hold another 56 KiB copy.
 void TerminalEdge::refreshScreen() {
-    Screen& s = *screen_;
     const int rows = std::min(LINES, kRows);
     const int columns = std::min(COLS, kColumns);
     if (rows <= 0 || columns <= 0) {
@@ -408,8 +401,10 @@ void TerminalEdge::refreshScreen() {
         curs_set(show);
         cursorShown_ = show;
     }
-    wmove(s.pad, cursorRow_, cursorColumn_);
-    pnoutrefresh(s.pad, 0, 0, 0, 0, rows - 1, columns - 1);
+    if (cursorRow_ < rows && cursorColumn_ < columns) {
+        wmove(stdscr, cursorRow_, cursorColumn_);
+    }
+    wnoutrefresh(stdscr);
     doupdate();
 }
 
@@ -420,6 +415,13 @@ void TerminalEdge::handleResize() {
         return;
     }
     resizeterm(size.ws_row, size.ws_col);
+    // The cells a smaller terminal cut off come back from what was shown.
+    if (shownValid_) {
+        for (std::size_t i = 0; i < shown_.size() / 2; ++i) {
+            drawCell(static_cast<int>(i) / kColumns, static_cast<int>(i) % kColumns, shown_[2 * i],
+                     shown_[2 * i + 1], shownBlink_);
+        }
+    }
     clearok(curscr, TRUE);
     refreshScreen();
 }
@@ -455,7 +457,6 @@ void TerminalEdge::leaveScreen() {
     if (info_.alternateScreen && shownValid_) {
         writeTerminal(screenText(shown_));
     }
-    delwin(s.pad);
     delscreen(s.screen);
     std::fclose(s.out);
     screen_.reset();
