@@ -30,15 +30,15 @@ inline constexpr int kRows = 25;
 
 // The display and BIOS set-up of the emulated PC. The default is a colour VGA.
 struct DisplayConfig {
-    bool egaBios = true;           // an EGA or VGA BIOS answers video function 12h/10h
-    bool monochrome = false;       // the monochrome mode is in effect (adapter on B000h)
-    uint8_t equipmentVideo = 2;    // equipment list bits 4-5: 0 EGA/VGA, 1 40x25, 2 80x25, 3 mono
-    unsigned retracePeriod = 4;    // every Nth read of 3DAh reports a retrace (1: always)
-    uint8_t cursorRow = 0;         // where DOS leaves the cursor at start
+    bool egaBios = true;         // an EGA or VGA BIOS answers video function 12h/10h
+    bool monochrome = false;     // the monochrome mode is in effect (adapter on B000h)
+    uint8_t equipmentVideo = 2;  // equipment list bits 4-5: 0 EGA/VGA, 1 40x25, 2 80x25, 3 mono
+    unsigned retracePeriod = 4;  // every Nth read of 3DAh reports a retrace (1: always)
+    uint8_t cursorRow = 0;       // where DOS leaves the cursor at start
     uint8_t cursorColumn = 0;
-    uint8_t cursorStart = 0x06;    // the cursor shape at start
+    uint8_t cursorStart = 0x06;  // the cursor shape at start
     uint8_t cursorEnd = 0x07;
-    int statusWaitMs = 50;         // how long a status call without a key waits for input
+    int statusWaitMs = 50;  // how long a status call without a key waits for input
 };
 
 struct CursorInfo {
@@ -49,8 +49,8 @@ struct CursorInfo {
 };
 
 struct DosResult {
-    bool ok = false;      // carry clear
-    uint16_t value = 0;   // handle or byte count, or the error code
+    bool ok = false;     // carry clear
+    uint16_t value = 0;  // handle or byte count, or the error code
 };
 
 struct ButtonPress {
@@ -66,7 +66,7 @@ struct MotionCounters {
 // One text buffer: 8192 cells of (character, attribute); writes past its end
 // are dropped, reads there give 0.
 class TextBuffer {
-public:
+  public:
     static constexpr std::size_t kBytes = 8192 * 2;
     uint8_t read(uint16_t offset) const { return offset < kBytes ? bytes_[offset] : 0; }
     void write(uint16_t offset, uint8_t value) {
@@ -83,7 +83,7 @@ public:
         return static_cast<uint16_t>(row * kColumns * 2 + column * 2);
     }
 
-private:
+  private:
     std::array<uint8_t, kBytes> bytes_{};
 };
 
@@ -91,33 +91,33 @@ private:
 // the display ports and the two text buffers. The viewer reaches the platform
 // through these services only.
 class Machine : public InputSink {
-public:
+  public:
     explicit Machine(Edge& edge, DisplayConfig config = {});
     ~Machine() override;  // closes the files still open
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
     // DOS, interrupt 21h.
-    void dosCharOut(uint8_t character);                                // 02h
-    uint8_t dosDirectInput();                                          // 07h
-    uint8_t dosInput();                                                // 08h
-    uint8_t dosInputStatus();                                          // 0Bh
-    DosResult dosCreate(const std::string& name, uint16_t attribute);  // 3Ch
-    DosResult dosClose(uint16_t handle);                               // 3Eh
+    void dosCharOut(uint8_t character);                                   // 02h
+    uint8_t dosDirectInput();                                             // 07h
+    uint8_t dosInput();                                                   // 08h
+    uint8_t dosInputStatus();                                             // 0Bh
+    DosResult dosCreate(const std::string& name, uint16_t attribute);     // 3Ch
+    DosResult dosClose(uint16_t handle);                                  // 3Eh
     DosResult dosWrite(uint16_t handle, std::span<const uint8_t> bytes);  // 40h
-    [[noreturn]] void dosTerminate(uint8_t exitCode);                  // 4Ch
+    [[noreturn]] void dosTerminate(uint8_t exitCode);                     // 4Ch
 
     // Video BIOS, interrupt 10h; every call acts on display page 0 of the
     // buffer of the adapter in use.
-    void biosSetCursorShape(uint8_t startLine, uint8_t endLine);                 // 01h
-    void biosSetCursorPosition(uint8_t page, uint8_t row, uint8_t column);       // 02h
-    CursorInfo biosReadCursor(uint8_t page) const;                               // 03h
+    void biosSetCursorShape(uint8_t startLine, uint8_t endLine);            // 01h
+    void biosSetCursorPosition(uint8_t page, uint8_t row, uint8_t column);  // 02h
+    CursorInfo biosReadCursor(uint8_t page) const;                          // 03h
     void biosScrollUp(uint8_t lines, uint8_t attribute, uint8_t top, uint8_t left, uint8_t bottom,
-                      uint8_t right);                                            // 06h
+                      uint8_t right);  // 06h
     void biosWriteCharAttr(uint8_t page, uint8_t character, uint8_t attribute,
-                           uint16_t count);                                      // 09h
-    void biosWriteChar(uint8_t page, uint8_t character, uint16_t count);         // 0Ah
-    void biosSetBorder(uint8_t colour);                                          // 0Bh/00h
+                           uint16_t count);                               // 09h
+    void biosWriteChar(uint8_t page, uint8_t character, uint16_t count);  // 0Ah
+    void biosSetBorder(uint8_t colour);                                   // 0Bh/00h
     uint16_t biosEgaInfo(uint16_t answerWord) const;  // 12h/10h: the word preset by the caller
     uint16_t biosEquipmentList() const;               // interrupt 11h
 
@@ -155,7 +155,7 @@ public:
     const DisplayConfig& config() const { return config_; }
     std::size_t openFiles() const { return files_.size(); }
 
-private:
+  private:
     // The first 80 x 25 cells and the display state as last presented.
     struct PresentedScreen {
         std::array<uint8_t, kColumns * kRows * 2> cells{};
