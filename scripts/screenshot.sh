@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 dpkg-query -W -f='${Status}' kbd 2>/dev/null | grep -q "install ok installed" || apt-get install -y -qq kbd
-bash scripts/build.sh build > build.log 2>&1 || { tail -40 build.log; exit 1; }
+bash scripts/build.sh build -DBUILD_TESTS=ON > build.log 2>&1 || { tail -40 build.log; exit 1; }
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 printf '\0\101dove\r' > "$scratch/keys"

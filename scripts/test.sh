@@ -6,10 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
-bash scripts/build.sh build
+bash scripts/build.sh build -DBUILD_TESTS=ON
 ctest --test-dir build --output-on-failure -j "$(nproc)"
 
-bash scripts/build.sh build-sanitize -DSANITIZE=ON
+bash scripts/build.sh build-sanitize -DSANITIZE=ON -DBUILD_TESTS=ON
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir build-sanitize --output-on-failure -j "$(nproc)"
 # A short fixed-time run of each fuzzer over its kept regression inputs.
