@@ -22,6 +22,7 @@ Prints one line of JSON per program.
 Usage: terminal_pty.py TEXT_FILE IDLE_SECONDS REPETITIONS NAME:QUIT:FIND:ARGV...
 (QUIT and FIND are the keys that end the program and open its search, in
 Python string-escape form; ARGV words are split by blanks)."""
+import collections
 import fcntl
 import json
 import os
@@ -196,20 +197,25 @@ def summary(name, runs, misses):
     return result
 
 
-def measure(specs, text, repetitions):
+# One program measured: its name, the keys that end it, the key that opens
+# its search, and its command line.
+Contender = collections.namedtuple("Contender", "name quit_keys find_key argv")
+
+
+def measure(contenders, text, repetitions):
     """The timed runs, the programs taking turns so that a change in the
     machine's load falls on all of them alike; the last run of each is left
     waiting for a key."""
-    runs = [[] for _ in specs]
-    misses = [set() for _ in specs]
-    programs = [None] * len(specs)
+    runs = [[] for _ in contenders]
+    misses = [set() for _ in contenders]
+    programs = [None] * len(contenders)
     for _ in range(repetitions):
-        for i, (name, quit_keys, find_key, argv) in enumerate(specs):
+        for i, contender in enumerate(contenders):
             if programs[i] is not None:
-                programs[i].quit(quit_keys)
-            programs[i], run = timed_run(argv, find_key, text, misses[i])
+                programs[i].quit(contender.quit_keys)
+            programs[i], run = timed_run(contender.argv, contender.find_key, text, misses[i])
             runs[i].append(run)
-    results = [summary(spec[0], r, m) for spec, r, m in zip(specs, runs, misses)]
+    results = [summary(c.name, r, m) for c, r, m in zip(contenders, runs, misses)]
     return programs, results
 
 
@@ -236,15 +242,16 @@ def main():
     text = Text(sys.argv[1])
     idle_seconds = float(sys.argv[2])
     repetitions = max(int(sys.argv[3]), 1)
-    specs = []
+    contenders = []
     for argument in sys.argv[4:]:
         name, quit_keys, find_key, command = argument.split(":", 3)
-        specs.append((name, unescape(quit_keys), unescape(find_key), command.split(" ")))
-    programs, results = measure(specs, text, repetitions)
+        contenders.append(
+            Contender(name, unescape(quit_keys), unescape(find_key), command.split(" ")))
+    programs, results = measure(contenders, text, repetitions)
     for result, percent in zip(results, idle_cpu_percent(programs, idle_seconds)):
         result["idle_cpu_percent"] = percent
-    for result, program, spec in zip(results, programs, specs):
-        result["exit_status"] = program.quit(spec[1])
+    for result, program, contender in zip(results, programs, contenders):
+        result["exit_status"] = program.quit(contender.quit_keys)
         result["search_word"] = text.word
         print(json.dumps(result), flush=True)
 
