@@ -117,12 +117,6 @@ class ScratchDirectory {
     fs::path root_;
 };
 
-// Start-up up to the main loop, the mouse driver found as at a real start.
-void startUp(viewer::Viewer& v) {
-    v.detectMouse();
-    v.initViewer();
-}
-
 // A screen row as direct drawing shows the line: its text, then the 00h
 // characters that the direct clear of the page area leaves.
 std::string pageRow(const std::string& text) {
@@ -132,7 +126,7 @@ std::string pageRow(const std::string& text) {
 // Runs start-up and main-loop passes until the program ends or passes run out.
 std::optional<console::ProgramEnded> runPasses(Scenario& s, int passes) {
     return s.call([passes](viewer::Viewer& v) {
-        startUp(v);
+        v.startViewer();
         for (int i = 0; i < passes; ++i) {
             v.mainLoopPass();
         }
@@ -168,7 +162,7 @@ TEST(ExportFile, YesHandsBackZeroWithBothFlagsSetAndTheFileClosed) {
     viewer::KeyCode answer = 0xFFFF;
 
     EXPECT_FALSE(s.call([&](viewer::Viewer& v) {
-        startUp(v);
+        v.startViewer();
         v.view.redrawPending = 0;
         answer = v.exportText();
     }));
@@ -188,7 +182,7 @@ TEST(ExportFile, SecondExportCreatesTheFileAgainWithTheSameBytes) {
     s.edge.key('y').key('y');
 
     EXPECT_FALSE(s.call([&](viewer::Viewer& v) {
-        startUp(v);
+        v.startViewer();
         v.exportText();
         fs::remove(kExportName);
         v.exportText();
@@ -217,7 +211,7 @@ TEST(PrintStream, YesHandsBackTheLastLineEndCountWithBothFlagsSet) {
     viewer::KeyCode answer = 0xFFFF;
 
     EXPECT_FALSE(s.call([&](viewer::Viewer& v) {
-        startUp(v);
+        v.startViewer();
         v.view.redrawPending = 0;
         answer = v.printText();
     }));

@@ -42,12 +42,6 @@ docimage::Document wideDocument() {
     return document;
 }
 
-// Start-up up to the main loop, the mouse driver found as at a real start.
-void startUp(viewer::Viewer& v) {
-    v.detectMouse();
-    v.initViewer();
-}
-
 struct Screen {
     std::array<std::string, 25> chars;
     std::array<std::string, 25> attrs;
@@ -105,7 +99,7 @@ Viewing viewHelp(Scenario& s, const std::vector<Event>& typedAtBox,
 
     Viewing viewing;
     EXPECT_FALSE(s.call([](viewer::Viewer& v) {
-        startUp(v);
+        v.startViewer();
         v.mainLoopPass();
         v.mainLoopPass();
     }));
@@ -220,7 +214,7 @@ TEST(HelpBox, HandsBackZeroWithForceRedrawSetAndTheRedrawRequestUntouched) {
     viewer::KeyCode key = 0xFFFF;
 
     EXPECT_FALSE(s.call([&](viewer::Viewer& v) {
-        startUp(v);
+        v.startViewer();
         v.view.redrawPending = 0;
         key = v.showHelp();
     }));
@@ -242,7 +236,7 @@ TEST(HelpBox, ClosingItTakesTheHighlightAway) {
     const auto cellAttr = [&s](int r, int c) { return s.buffer().attribute(r, c); };
 
     EXPECT_FALSE(s.call([](viewer::Viewer& v) {
-        startUp(v);
+        v.startViewer();
         v.mainLoopPass();  // the find prompt and the search
         v.mainLoopPass();  // the page with the match, then the help box
     }));

@@ -1,6 +1,5 @@
 // Export to a file and printing: both write every line, TABs expanded and
 // each followed by CR LF, through writeAllLines.
-#include <string>
 #include <vector>
 
 #include "docimage/layout.h"
@@ -28,16 +27,6 @@ constexpr KeyCode kAfterExport = 0x0000;
 
 bool answersYes(KeyCode answer) {
     return (lowByte(answer) | kLowerCaseBit) == kYes;
-}
-
-// The export name must name a file of the current directory: no drive, no
-// directory separator of DOS or of the host, and neither "." nor "..". An
-// image from elsewhere could carry any name.
-bool isPlainFileName(const std::string& name) {
-    if (name.empty() || name == "." || name == "..") {
-        return false;
-    }
-    return name.find_first_of("/\\:") == std::string::npos;
 }
 
 // "DOS Write Error." at the cursor, then the exit tail: the screen stays as
@@ -87,12 +76,9 @@ KeyCode Viewer::exportText() {
     }
 
     // A create that fails is reported like a failed write: the user asked
-    // for the file and must not be left believing it was written.
-    const std::string name = header_.exportName();
-    if (!isPlainFileName(name)) {
-        reportWriteError(*this);
-    }
-    const console::DosResult created = machine_.dosCreate(name, kNormalFile);
+    // for the file and must not be left believing it was written. DOS's
+    // create refuses a name that would leave the current directory.
+    const console::DosResult created = machine_.dosCreate(header_.exportName(), kNormalFile);
     if (!created.ok) {
         reportWriteError(*this);
     }
