@@ -95,7 +95,7 @@ Viewer::DrawnLine Viewer::drawLineDirect(uint16_t record, uint16_t rowStart, uin
                 marked = true;
             }
         }
-        if (marked) {
+        if (marked || at >= rowEnd) {
             continue;
         }
         if (mode.noRetraceWait == 0) {
