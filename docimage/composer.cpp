@@ -51,28 +51,28 @@ struct Placement {
 };
 
 // The usage text is CR LF, the credit line, the syntax line and CR LF.
-constexpr uint16_t kCreditOffset = layout::kUsageText + texts::kLineEnd.size();
+constexpr uint16_t kCreditOffset = layout::kUsageTextAt + texts::kLineEnd.size();
 constexpr uint16_t kSyntaxOffset = kCreditOffset + texts::kCreditLine.size();
 constexpr uint16_t kUsageEndOffset = kSyntaxOffset + texts::kSyntaxLine.size();
-constexpr uint16_t kUsageLength = kUsageEndOffset + texts::kLineEnd.size() - layout::kUsageText;
+constexpr uint16_t kUsageLength = kUsageEndOffset + texts::kLineEnd.size() - layout::kUsageTextAt;
 
 constexpr std::string_view kTwoBlanks = "  ";
 
 constexpr Placement kTexts[] = {
-    {layout::kLineEnd, texts::kLineEnd},
-    {layout::kFormFeeds, texts::kFormFeeds},
-    {layout::kFindPrompt, texts::kFindPrompt},
-    {layout::kExportQuestion, texts::kExportQuestion},
-    {layout::kPrinterQuestion, texts::kPrinterQuestion},
-    {layout::kWriteErrorMessage, texts::kWriteErrorMessage},
-    {layout::kUnknownSwitchMessage, texts::kUnknownSwitchMessage},
-    {layout::kUsageText, texts::kLineEnd},
+    {layout::kLineEndAt, texts::kLineEnd},
+    {layout::kFormFeedsAt, texts::kFormFeeds},
+    {layout::kFindPromptAt, texts::kFindPrompt},
+    {layout::kExportQuestionAt, texts::kExportQuestion},
+    {layout::kPrinterQuestionAt, texts::kPrinterQuestion},
+    {layout::kWriteErrorMessageAt, texts::kWriteErrorMessage},
+    {layout::kUnknownSwitchMessageAt, texts::kUnknownSwitchMessage},
+    {layout::kUsageTextAt, texts::kLineEnd},
     {kCreditOffset, texts::kCreditLine},
     {kSyntaxOffset, texts::kSyntaxLine},
     {kUsageEndOffset, texts::kLineEnd},
-    {layout::kStatusText, texts::kStatusText},
-    {layout::kPagePrompt, texts::kPagePrompt},
-    {layout::kPauseStatusText, texts::kPauseStatusText},
+    {layout::kStatusTextAt, texts::kStatusText},
+    {layout::kPagePromptAt, texts::kPagePrompt},
+    {layout::kPauseStatusTextAt, texts::kPauseStatusText},
     {layout::kTextsEnd, kTwoBlanks},
 };
 
@@ -81,20 +81,21 @@ constexpr Placement kTexts[] = {
 constexpr bool endsAt(uint16_t offset, std::string_view text, uint16_t next) {
     return offset + text.size() == next;
 }
-static_assert(endsAt(layout::kFormFeeds, texts::kFormFeeds, layout::kFindPrompt - 4));
-static_assert(endsAt(layout::kFindPrompt, texts::kFindPrompt, layout::kExportQuestion));
-static_assert(endsAt(layout::kExportQuestion, texts::kExportQuestion, layout::kPrinterQuestion));
-static_assert(endsAt(layout::kPrinterQuestion, texts::kPrinterQuestion,
-                     layout::kWriteErrorMessage));
-static_assert(endsAt(layout::kWriteErrorMessage, texts::kWriteErrorMessage,
-                     layout::kUnknownSwitchMessage));
-static_assert(endsAt(layout::kUnknownSwitchMessage, texts::kUnknownSwitchMessage,
-                     layout::kUnknownSwitchMessageCount));
-static_assert(layout::kUsageTextCount == layout::kUsageText + kUsageLength);
+static_assert(endsAt(layout::kFormFeedsAt, texts::kFormFeeds, layout::kFindPromptAt - 4));
+static_assert(endsAt(layout::kFindPromptAt, texts::kFindPrompt, layout::kExportQuestionAt));
+static_assert(endsAt(layout::kExportQuestionAt, texts::kExportQuestion,
+                     layout::kPrinterQuestionAt));
+static_assert(endsAt(layout::kPrinterQuestionAt, texts::kPrinterQuestion,
+                     layout::kWriteErrorMessageAt));
+static_assert(endsAt(layout::kWriteErrorMessageAt, texts::kWriteErrorMessage,
+                     layout::kUnknownSwitchMessageAt));
+static_assert(endsAt(layout::kUnknownSwitchMessageAt, texts::kUnknownSwitchMessage,
+                     layout::kUnknownSwitchMessageCountAt));
+static_assert(layout::kUsageTextCountAt == layout::kUsageTextAt + kUsageLength);
 static_assert(kUsageLength == 211);
-static_assert(endsAt(layout::kStatusText, texts::kStatusText, layout::kPagePrompt));
-static_assert(endsAt(layout::kPagePrompt, texts::kPagePrompt, layout::kPagePromptCount));
-static_assert(endsAt(layout::kPauseStatusText, texts::kPauseStatusText, layout::kTextsEnd));
+static_assert(endsAt(layout::kStatusTextAt, texts::kStatusText, layout::kPagePromptAt));
+static_assert(endsAt(layout::kPagePromptAt, texts::kPagePrompt, layout::kPagePromptCountAt));
+static_assert(endsAt(layout::kPauseStatusTextAt, texts::kPauseStatusText, layout::kTextsEnd));
 static_assert(endsAt(layout::kTextsEnd, kTwoBlanks, layout::kStartupCode));
 static_assert(texts::kFindPrompt.size() == layout::kFindPromptLength &&
               texts::kExportQuestion.size() == layout::kExportQuestionLength &&
@@ -212,15 +213,15 @@ void putFileHeader(std::vector<uint8_t>& file, std::size_t imageSize) {
 }
 
 void putDocumentHeader(Region& image, const Document& document) {
-    image.putWord(layout::kLineCount, static_cast<uint16_t>(document.lines.size()));
-    image.putByte(layout::kTextAttr, kTextAttr);
-    image.putByte(layout::kStatusAttr, kStatusAttr);
-    image.put(layout::kMarkPairs, kMarkPairs);
-    image.put(layout::kSpareMarkPair, kSpareMarkPair);
-    image.put(layout::kGeneratorStamp, kGeneratorStamp);
-    image.put(layout::kExportName, document.exportName);
-    image.putWord(layout::kExportNameEnd, 0);
-    uint16_t row = layout::kHelpBox;
+    image.putWord(layout::kLineCountAt, static_cast<uint16_t>(document.lines.size()));
+    image.putByte(layout::kTextAttrAt, kTextAttr);
+    image.putByte(layout::kStatusAttrAt, kStatusAttr);
+    image.put(layout::kMarkPairsAt, kMarkPairs);
+    image.put(layout::kSpareMarkPairAt, kSpareMarkPair);
+    image.put(layout::kGeneratorStampAt, kGeneratorStamp);
+    image.put(layout::kExportNameAt, document.exportName);
+    image.putWord(layout::kExportNameEndAt, 0);
+    uint16_t row = layout::kHelpBoxAt;
     for (std::string_view text : texts::kHelpBoxRows) {
         image.put(row, text);
         image.put(static_cast<uint16_t>(row + text.size()), texts::kLineEnd);
@@ -236,7 +237,7 @@ constexpr bool helpRowsFill() {
         }
         size += row.size() + texts::kLineEnd.size();
     }
-    return size == layout::kHelpBoxSize && layout::kHelpBox + size == layout::kVariables;
+    return size == layout::kHelpBoxSize && layout::kHelpBoxAt + size == layout::kVariables;
 }
 static_assert(helpRowsFill());
 
@@ -257,10 +258,10 @@ std::vector<uint8_t> viewerRegion() {
     for (const Placement& placement : kTexts) {
         region.put(placement.offset, placement.text);
     }
-    region.putWord(layout::kUnknownSwitchMessageCount,
+    region.putWord(layout::kUnknownSwitchMessageCountAt,
                    static_cast<uint16_t>(texts::kUnknownSwitchMessage.size()));
-    region.putWord(layout::kUsageTextCount, kUsageLength);
-    region.putByte(layout::kPagePromptCount, static_cast<uint8_t>(texts::kPagePrompt.size()));
+    region.putWord(layout::kUsageTextCountAt, kUsageLength);
+    region.putByte(layout::kPagePromptCountAt, static_cast<uint8_t>(texts::kPagePrompt.size()));
     region.put(layout::kStartupCode, kStartupCode);
     return std::move(region.bytes());
 }

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "docimage/fixedtexts.h"
-#include "tests/support/keyscript.h"
-#include "tests/support/scenario.h"
+#include "support/keyscript.h"
+#include "support/scenario.h"
 
 namespace {
 
 using namespace testing_support;
-namespace scan = viewer::scan;
+namespace scan = pc::scan;
 namespace texts = docimage::texts;
 using viewer::KeyCode;
 
@@ -179,7 +179,7 @@ TEST(FindPrompt, OnTheStatusRow) {
     EXPECT_EQ(row.substr(42, 12), std::string(12, ' '));
     EXPECT_EQ(row.substr(54, 25), std::string(texts::kStatusText.substr(54)));
     EXPECT_EQ(scenario->attributes(24).substr(34, 20), std::string(20, kStatusAttr));
-    const console::ScreenView view = scenario->machine.screenView();
+    const pc::ScreenView view = scenario->machine.screenView();
     EXPECT_TRUE(view.cursorVisible);
     EXPECT_EQ(view.cursorRow, 24);
     EXPECT_EQ(view.cursorColumn, 42);
@@ -191,7 +191,7 @@ TEST(FindPrompt, RedirectedOutputTakesThePromptAndTheEcho) {
     feed(scenario.edge, ext(scan::kF7) + typed("ab"));
     scenario.run();
     EXPECT_EQ(scenario.edge.stdoutBytes, std::string(texts::kFindPrompt) + "ab");
-    const console::CursorInfo cursor = scenario.machine.biosReadCursor(0);
+    const pc::CursorInfo cursor = scenario.machine.biosReadCursor(0);
     EXPECT_EQ(cursor.row, 24);
     EXPECT_EQ(cursor.column, 40);
 }
@@ -321,7 +321,7 @@ TEST(CommandKeys, WhatTheKeyStepMakesOfTheAnswer) {
         SCOPED_TRACE(c.name);
         Scenario scenario(numberedDocument(380));
         feed(scenario.edge, c.keys);
-        const console::ProgramEnded end = scenario.run();
+        const pc::ProgramEnded end = scenario.run();
         EXPECT_EQ(!end.byBreak, c.programEndsItself);
         EXPECT_EQ(scenario.viewer.view.pageTop, c.top);
         EXPECT_EQ(scenario.viewer.view.forceRedraw, c.forceRedraw);

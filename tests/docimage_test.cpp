@@ -330,14 +330,14 @@ TEST_F(ComposedImage, HeaderHoldsTheFormatsValues) {
         EXPECT_EQ(header.markPair(i).markAttr, marks[i].markAttr) << "mark " << i + 1;
         EXPECT_EQ(header.markPair(i).markByte, marks[i].markByte) << "mark " << i + 1;
     }
-    EXPECT_EQ(segment.read(layout::kSpareMarkPair, 2), (std::vector<uint8_t>{0x14, 0xF1}));
-    EXPECT_EQ(stringAt(segment, layout::kGeneratorStamp, 16), "\r\nKORVANE v1.0.0");
+    EXPECT_EQ(segment.read(layout::kSpareMarkPairAt, 2), (std::vector<uint8_t>{0x14, 0xF1}));
+    EXPECT_EQ(stringAt(segment, layout::kGeneratorStampAt, 16), "\r\nKORVANE v1.0.0");
     EXPECT_EQ(header.exportName(), "DAY07.TXT");
-    EXPECT_EQ(segment.word(layout::kExportNameEnd), 0);
+    EXPECT_EQ(segment.word(layout::kExportNameEndAt), 0);
 }
 
 TEST_F(ComposedImage, HelpBoxIsSixteenRowsEachWithCRLF) {
-    uint16_t at = layout::kHelpBox;
+    uint16_t at = layout::kHelpBoxAt;
     for (std::string_view row : texts::kHelpBoxRows) {
         EXPECT_EQ(stringAt(segment, at, row.size() + 2), std::string(row) + "\r\n")
             << "row at " << at;
@@ -345,9 +345,9 @@ TEST_F(ComposedImage, HelpBoxIsSixteenRowsEachWithCRLF) {
     }
     EXPECT_EQ(at, layout::kVariables);
     // The corners and the title as the box shows them.
-    EXPECT_EQ(segment.byte(layout::kHelpBox), 0xDA);
-    EXPECT_EQ(stringAt(segment, layout::kHelpBox + 14, 13), " ESC: Return ");
-    EXPECT_EQ(segment.byte(layout::kHelpBox + 15 * 41 + 38), 0xD9);
+    EXPECT_EQ(segment.byte(layout::kHelpBoxAt), 0xDA);
+    EXPECT_EQ(stringAt(segment, layout::kHelpBoxAt + 14, 13), " ESC: Return ");
+    EXPECT_EQ(segment.byte(layout::kHelpBoxAt + 15 * 41 + 38), 0xD9);
 }
 
 struct TextCase {

@@ -251,7 +251,7 @@ DayImage readDay(int day) {
     if (image.file.size() < fileOffset(layout::kFirstRecord)) {
         return image;
     }
-    const uint16_t lineCount = fileWord(image.file, fileOffset(layout::kLineCount));
+    const uint16_t lineCount = fileWord(image.file, fileOffset(layout::kLineCountAt));
     std::size_t at = fileOffset(layout::kFirstRecord);
     for (uint16_t line = 0; line < lineCount && at < image.file.size(); ++line) {
         const std::size_t length = image.file[at];
@@ -277,8 +277,8 @@ const std::vector<DayImage>& days() {
 
 // The bytes that may differ between two images' fixed parts, as file offsets.
 bool mayDiffer(std::size_t at) {
-    const std::size_t lineCount = fileOffset(layout::kLineCount);
-    const std::size_t dayDigits = fileOffset(layout::kExportName + 3);
+    const std::size_t lineCount = fileOffset(layout::kLineCountAt);
+    const std::size_t dayDigits = fileOffset(layout::kExportNameAt + 3);
     return (at >= pf::kLastPageBytes && at < pf::kPages + 2) ||
            (at >= pf::kMinExtraParagraphs && at < pf::kMinExtraParagraphs + 2) || at == lineCount ||
            at == lineCount + 1 || at == dayDigits || at == dayDigits + 1;
@@ -326,8 +326,8 @@ TEST(DayImages, ShareEverythingButTheirSizesCountAndDay) {
         }
         char digits[3];
         std::snprintf(digits, sizeof digits, "%02d", image.day);
-        EXPECT_EQ(image.file[fileOffset(layout::kExportName + 3)], digits[0]);
-        EXPECT_EQ(image.file[fileOffset(layout::kExportName + 4)], digits[1]);
+        EXPECT_EQ(image.file[fileOffset(layout::kExportNameAt + 3)], digits[0]);
+        EXPECT_EQ(image.file[fileOffset(layout::kExportNameAt + 4)], digits[1]);
     }
 }
 

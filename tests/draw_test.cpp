@@ -10,7 +10,7 @@
 #include "docimage/fixedtexts.h"
 #include "docimage/layout.h"
 #include "docimage/records.h"
-#include "tests/support/scenario.h"
+#include "support/scenario.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::string repeat(std::size_t n, char c) {
 }
 
 std::string padded(const std::string& text, char fill) {
-    return text + repeat(console::kColumns - text.size(), fill);
+    return text + repeat(pc::kColumns - text.size(), fill);
 }
 
 std::string attrs(std::size_t n, uint8_t attribute) {
@@ -38,8 +38,7 @@ std::string attrs(std::size_t n, uint8_t attribute) {
 
 // A program started as start-up leaves it: buffer chosen, screen prepared,
 // the status line drawn; the switch comes from the arguments.
-std::unique_ptr<Scenario> started(const docimage::Document& document,
-                                  console::DisplayConfig config = {},
+std::unique_ptr<Scenario> started(const docimage::Document& document, pc::DisplayConfig config = {},
                                   std::vector<std::string> arguments = {}) {
     auto s = std::make_unique<Scenario>(document, config, std::move(arguments));
     s->viewer.initViewer();
@@ -65,7 +64,7 @@ std::string numberedLines(int first, int count) {
 }
 
 std::pair<int, int> cursorOf(const Scenario& s) {
-    const console::CursorInfo cursor = s.machine.biosReadCursor(0);
+    const pc::CursorInfo cursor = s.machine.biosReadCursor(0);
     return {cursor.row, cursor.column};
 }
 
@@ -250,13 +249,13 @@ const MarkCase kMarkCases[] = {
     {"a mark byte of 09h acts as a TAB",
      false,
      {"a\tb"},
-     {{layout::kMarkPairs + 1, 0x09}},
+     {{layout::kMarkPairsAt + 1, 0x09}},
      {"a        b"},
      {attrs(10, 0x1F)}},
     {"of two equal mark bytes the earlier pair decides",
      false,
      {"\xE1x\xE1y"},
-     {{layout::kMarkPairs + 1, 0xE1}},
+     {{layout::kMarkPairsAt + 1, 0xE1}},
      {"xy"},
      {a({0x20, 0x1F})}},
 };
@@ -264,7 +263,7 @@ const MarkCase kMarkCases[] = {
 TEST(DrawLineDirect, MarkBytesSwitchTheAttributeAndTakeNoCell) {
     for (const MarkCase& c : kMarkCases) {
         SCOPED_TRACE(c.name);
-        console::DisplayConfig config;
+        pc::DisplayConfig config;
         config.monochrome = c.monochrome;
         auto s = std::make_unique<Scenario>(docimage::Document{"DAY99.TXT", c.lines}, config);
         for (const auto& [offset, value] : c.headerPatches) {
@@ -284,7 +283,7 @@ TEST(DrawLineDirect, MarkBytesSwitchTheAttributeAndTakeNoCell) {
 TEST(ClearTextArea, DirectClearIsCharacterZeroInTheTextAttributeOnEitherBuffer) {
     for (bool monochrome : {false, true}) {
         SCOPED_TRACE(monochrome ? "monochrome" : "colour");
-        console::DisplayConfig config;
+        pc::DisplayConfig config;
         config.monochrome = monochrome;
         auto s = started(testing_support::numberedDocument(3), config);
         EXPECT_EQ(s->viewer.screen.pageAttr, monochrome ? kMonoPageAttr : kTextAttr);
@@ -298,7 +297,7 @@ TEST(ClearTextArea, DirectClearIsCharacterZeroInTheTextAttributeOnEitherBuffer) 
 }
 
 TEST(ClearTextArea, DosClearIsBlanksInThePageAttribute) {
-    console::DisplayConfig config;
+    pc::DisplayConfig config;
     config.monochrome = true;
     auto s = started(testing_support::numberedDocument(3), config, {"/s"});
     s->viewer.setCursor(7, 9);
@@ -415,7 +414,8 @@ const StatusCase kStatusCases[] = {
      texts::kStatusText, 78},
     {"drawInitialStatus, pause", true, [](viewer::Viewer& v) { v.drawInitialStatus(); },
      texts::kPauseStatusText, 78},
-    {"drawStatusText", false, [](viewer::Viewer& v) { v.drawStatusText(layout::kPauseStatusText); },
+    {"drawStatusText", false,
+     [](viewer::Viewer& v) { v.drawStatusText(layout::kPauseStatusTextAt); },
      texts::kPauseStatusText, 78},
 };
 
@@ -423,12 +423,12 @@ TEST(StatusLine, FillsColumns0To78InTheStatusAttributeAndLeavesColumn79) {
     for (const StatusCase& c : kStatusCases) {
         SCOPED_TRACE(c.name);
         auto s = std::make_unique<Scenario>(testing_support::numberedDocument(3));
-        s->viewer.screen.videoSegment = console::kColourSegment;
+        s->viewer.screen.videoSegment = pc::kColourSegment;
         s->viewer.mode.pauseMode = c.pauseMode ? 1 : 0;
         for (int column = 0; column < 80; ++column) {
-            const uint16_t at = console::TextBuffer::cellOffset(24, column);
-            s->machine.videoWrite(console::kColourSegment, at, '#');
-            s->machine.videoWrite(console::kColourSegment, static_cast<uint16_t>(at + 1), 0x5A);
+            const uint16_t at = pc::TextBuffer::cellOffset(24, column);
+            s->machine.videoWrite(pc::kColourSegment, at, '#');
+            s->machine.videoWrite(pc::kColourSegment, static_cast<uint16_t>(at + 1), 0x5A);
         }
         c.operation(s->viewer);
         EXPECT_EQ(s->row(24), std::string(c.text) + "#");
@@ -439,7 +439,7 @@ TEST(StatusLine, FillsColumns0To78InTheStatusAttributeAndLeavesColumn79) {
 
 TEST(StatusLine, TextsHoldTheArrowsAndTheirColumns) {
     auto s = std::make_unique<Scenario>(testing_support::numberedDocument(3));
-    s->viewer.screen.videoSegment = console::kColourSegment;
+    s->viewer.screen.videoSegment = pc::kColourSegment;
     s->viewer.drawStatusLine();
     const std::string row = s->row(24);
     EXPECT_EQ(row.substr(1, 8), "ESC:Exit");
@@ -468,7 +468,7 @@ const RetraceCase kRetraceCases[] = {
 TEST(WaitRetrace, WaitsOnlyWhereTheRetraceSwitchAsks) {
     for (const RetraceCase& c : kRetraceCases) {
         SCOPED_TRACE(c.name);
-        console::DisplayConfig config;
+        pc::DisplayConfig config;
         config.retracePeriod = 1;
         auto s = started(docimage::Document{"DAY99.TXT",
                                             {"\tab",
@@ -484,7 +484,7 @@ TEST(WaitRetrace, WaitsOnlyWhereTheRetraceSwitchAsks) {
 }
 
 TEST(WaitRetrace, PollsUntilTheRetraceBitAndNoLonger) {
-    console::DisplayConfig config;
+    pc::DisplayConfig config;
     config.retracePeriod = 3;
     auto s = std::make_unique<Scenario>(testing_support::numberedDocument(3), config);
     s->viewer.waitRetrace();
@@ -498,7 +498,7 @@ TEST(WaitRetrace, PollsUntilTheRetraceBitAndNoLonger) {
 TEST(WriteStdout, WritesTheSegmentBytesToHandleOne) {
     auto s = std::make_unique<Scenario>(testing_support::numberedDocument(3));
     s->edge.consoleStdout = false;
-    s->viewer.writeStdout(layout::kPrinterQuestion, layout::kPrinterQuestionLength);
+    s->viewer.writeStdout(layout::kPrinterQuestionAt, layout::kPrinterQuestionLength);
     EXPECT_EQ(s->edge.stdoutBytes, texts::kPrinterQuestion);
 }
 

@@ -18,15 +18,15 @@
 
 #include "docimage/fixedtexts.h"
 #include "docimage/layout.h"
-#include "tests/support/scenario.h"
+#include "support/scenario.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace layout = docimage::layout;
-namespace scan = viewer::scan;
+namespace scan = pc::scan;
 namespace texts = docimage::texts;
-using console::MouseButton;
+using pc::MouseButton;
 using testing_support::Event;
 using testing_support::Scenario;
 using namespace std::string_literals;
@@ -124,7 +124,7 @@ std::string pageRow(const std::string& text) {
 }
 
 // Runs start-up and main-loop passes until the program ends or passes run out.
-std::optional<console::ProgramEnded> runPasses(Scenario& s, int passes) {
+std::optional<pc::ProgramEnded> runPasses(Scenario& s, int passes) {
     return s.call([passes](viewer::Viewer& v) {
         v.startViewer();
         for (int i = 0; i < passes; ++i) {
@@ -142,9 +142,9 @@ TEST(ExportFile, HoldsEveryLineExpandedEachEndedByCrLf) {
     // An older, longer file of the same name is replaced, not overwritten in part.
     writeFile(kExportName, std::string(4096, 'z'));
     Scenario s(document);
-    s.edge.extended(scan::kAltF).key('y').key(viewer::kEsc);
+    s.edge.extended(scan::kAltF).key('y').key(pc::kEsc);
 
-    const console::ProgramEnded end = s.run();
+    const pc::ProgramEnded end = s.run();
 
     EXPECT_FALSE(end.byBreak);
     const std::string file = fileBytes(kExportName);
@@ -196,7 +196,7 @@ TEST(PrintStream, IsTheExportFileByteForByte) {
     ScratchDirectory scratch;
     const docimage::Document document = fixtureDocument();
     Scenario s(document);
-    s.edge.extended(scan::kAltH).key('y').extended(scan::kAltF).key('y').key(viewer::kEsc);
+    s.edge.extended(scan::kAltH).key('y').extended(scan::kAltF).key('y').key(pc::kEsc);
 
     s.run();
 
@@ -263,7 +263,7 @@ TEST_P(Question, StandsAtRowTenOverTheClearedPage) {
         EXPECT_EQ(s.attributes(r), std::string(80, cleared)) << "row " << r;
     }
     EXPECT_EQ(s.row(24).substr(0, texts::kStatusText.size()), texts::kStatusText);
-    const console::CursorInfo cursor = s.machine.biosReadCursor(0);
+    const pc::CursorInfo cursor = s.machine.biosReadCursor(0);
     EXPECT_EQ(cursor.row, 10);
     EXPECT_EQ(cursor.column, c.column + static_cast<int>(c.question.size()));
 }
@@ -306,7 +306,7 @@ TEST_P(Answer, LeadsWhereTheKeyStepTakesIt) {
     Scenario s(document);
     s.edge.extended(scan::kPgDn).extended(c.command).push(c.answer);
 
-    const console::ProgramEnded end = s.run();
+    const pc::ProgramEnded end = s.run();
 
     if (c.after == After::Quits) {
         EXPECT_FALSE(end.byBreak) << "the answer should end the program";
@@ -355,7 +355,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {Event::extended(scan::kPgDn)},
                    After::NextPage,
                    false},
-        AnswerCase{"ExportEscQuits", scan::kAltF, {Event::key(viewer::kEsc)}, After::Quits, false},
+        AnswerCase{"ExportEscQuits", scan::kAltF, {Event::key(pc::kEsc)}, After::Quits, false},
         AnswerCase{"ExportRightButtonQuits",
                    scan::kAltF,
                    {kRightClick[0], kRightClick[1]},
@@ -368,7 +368,7 @@ INSTANTIATE_TEST_SUITE_P(
         AnswerCase{"PrintN", scan::kAltH, {Event::key('n')}, After::SameTop, false},
         AnswerCase{"PrintEnter", scan::kAltH, {Event::key(kEnter)}, After::SameTop, false},
         AnswerCase{
-            "PrintEscOnlyRedraws", scan::kAltH, {Event::key(viewer::kEsc)}, After::SameTop, false},
+            "PrintEscOnlyRedraws", scan::kAltH, {Event::key(pc::kEsc)}, After::SameTop, false},
         AnswerCase{"PrintRightButtonOnlyRedraws",
                    scan::kAltH,
                    {kRightClick[0], kRightClick[1]},
@@ -404,10 +404,10 @@ void expectWriteErrorAfterQuestion(const Scenario& s, std::string_view question,
 // A printer device that answers one write, the one after the first `good`,
 // with `then`, and takes every other write whole: only that one loss can
 // stop the print.
-std::function<console::WriteResult(std::span<const uint8_t>)> printerThatFails(
-    int good, std::function<console::WriteResult(std::size_t)> then) {
+std::function<pc::WriteResult(std::span<const uint8_t>)> printerThatFails(
+    int good, std::function<pc::WriteResult(std::size_t)> then) {
     auto writes = std::make_shared<int>(0);
-    return [=](std::span<const uint8_t> bytes) -> console::WriteResult {
+    return [=](std::span<const uint8_t> bytes) -> pc::WriteResult {
         if ((*writes)++ == good) {
             return then(bytes.size());
         }
@@ -415,13 +415,13 @@ std::function<console::WriteResult(std::span<const uint8_t>)> printerThatFails(
     };
 }
 
-console::WriteResult failure(std::size_t) {
-    return {false, console::kErrorAccessDenied};
+pc::WriteResult failure(std::size_t) {
+    return {false, pc::kErrorAccessDenied};
 }
-console::WriteResult shortByOne(std::size_t asked) {
+pc::WriteResult shortByOne(std::size_t asked) {
     return {true, static_cast<uint16_t>(asked - 1)};
 }
-console::WriteResult nothingTaken(std::size_t) {
+pc::WriteResult nothingTaken(std::size_t) {
     return {true, 0};
 }
 
@@ -439,9 +439,9 @@ TEST_P(PrinterFailure, EndsWithTheWriteError) {
     const docimage::Document document = fixtureDocument();
     Scenario s(document);
     GetParam().arrange(s.edge);
-    s.edge.extended(scan::kAltH).key('y').key(viewer::kEsc);
+    s.edge.extended(scan::kAltH).key('y').key(pc::kEsc);
 
-    const std::optional<console::ProgramEnded> end = runPasses(s, 2);
+    const std::optional<pc::ProgramEnded> end = runPasses(s, 2);
 
     ASSERT_TRUE(end);
     EXPECT_FALSE(end->byBreak);
@@ -500,10 +500,10 @@ TEST_P(ExportFailure, EndsWithTheWriteErrorAndMakesNoFile) {
     Scenario s(fixtureDocument());
     std::vector<uint8_t> stored(c.storedName.begin(), c.storedName.end());
     stored.push_back(0);
-    s.segment.write(layout::kExportName, stored);
-    s.edge.extended(scan::kAltF).key('y').key(viewer::kEsc);
+    s.segment.write(layout::kExportNameAt, stored);
+    s.edge.extended(scan::kAltF).key('y').key(pc::kEsc);
 
-    const std::optional<console::ProgramEnded> end = runPasses(s, 2);
+    const std::optional<pc::ProgramEnded> end = runPasses(s, 2);
 
     ASSERT_TRUE(end);
     EXPECT_FALSE(end->byBreak);

@@ -10,14 +10,14 @@
 
 #include "docimage/fixedtexts.h"
 #include "docimage/layout.h"
-#include "tests/support/scenario.h"
+#include "support/scenario.h"
 
 namespace {
 
 namespace layout = docimage::layout;
-namespace scan = viewer::scan;
+namespace scan = pc::scan;
 namespace texts = docimage::texts;
-using console::MouseButton;
+using pc::MouseButton;
 using testing_support::Event;
 using testing_support::Scenario;
 
@@ -85,7 +85,7 @@ struct Viewing {
     Screen shown;
     bool quit = true;
     Screen after;
-    std::optional<console::ProgramEnded> end;
+    std::optional<pc::ProgramEnded> end;
 };
 
 Viewing viewHelp(Scenario& s, const std::vector<Event>& typedAtBox,
@@ -111,11 +111,11 @@ Viewing viewHelp(Scenario& s, const std::vector<Event>& typedAtBox,
     return viewing;
 }
 
-const std::vector<Event> kEscape{Event::key(viewer::kEsc)};
+const std::vector<Event> kEscape{Event::key(pc::kEsc)};
 
 struct DisplayCase {
     const char* name;
-    console::DisplayConfig config;
+    pc::DisplayConfig config;
     std::vector<std::string> arguments;
     uint8_t helpAttr;
 };
@@ -123,8 +123,8 @@ void PrintTo(const DisplayCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-console::DisplayConfig monochrome() {
-    console::DisplayConfig config;
+pc::DisplayConfig monochrome() {
+    pc::DisplayConfig config;
     config.monochrome = true;
     config.equipmentVideo = 3;
     return config;
@@ -135,7 +135,7 @@ class HelpBoxOn : public testing::TestWithParam<DisplayCase> {};
 TEST_P(HelpBoxOn, ShowsInTheHelpAttributeAndLeavesTheRestOfThePage) {
     const DisplayCase& c = GetParam();
     Scenario s(wideDocument(), c.config, c.arguments);
-    s.segment.setByte(layout::kMarkPairs + 4, kThirdMarkAttr);
+    s.segment.setByte(layout::kMarkPairsAt + 4, kThirdMarkAttr);
 
     const Viewing viewing = viewHelp(s, {}, kEscape);
 
@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HelpBox, HandsBackZeroWithForceRedrawSetAndTheRedrawRequestUntouched) {
     Scenario s(wideDocument());
-    s.edge.key(viewer::kEsc);
+    s.edge.key(pc::kEsc);
     viewer::KeyCode key = 0xFFFF;
 
     EXPECT_FALSE(s.call([&](viewer::Viewer& v) {
@@ -222,7 +222,7 @@ TEST(HelpBox, HandsBackZeroWithForceRedrawSetAndTheRedrawRequestUntouched) {
     EXPECT_EQ(key, 0x0000);
     EXPECT_EQ(s.viewer.view.forceRedraw, 1);
     EXPECT_EQ(s.viewer.view.redrawPending, 0);
-    const console::CursorInfo cursor = s.machine.biosReadCursor(0);
+    const pc::CursorInfo cursor = s.machine.biosReadCursor(0);
     EXPECT_EQ(cursor.row, 16);
     EXPECT_EQ(cursor.column, 0);
 }
@@ -231,7 +231,7 @@ TEST(HelpBox, HandsBackZeroWithForceRedrawSetAndTheRedrawRequestUntouched) {
 // the box forgets it, and the redraw shows it no more.
 TEST(HelpBox, ClosingItTakesTheHighlightAway) {
     Scenario s(wideDocument());
-    s.edge.key('F').text("target").key('\r').extended(scan::kF1).key(viewer::kEsc);
+    s.edge.key('F').text("target").key('\r').extended(scan::kF1).key(pc::kEsc);
     const int row = kTargetLine - 24;
     const auto cellAttr = [&s](int r, int c) { return s.buffer().attribute(r, c); };
 

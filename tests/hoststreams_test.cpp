@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
-#include "console/fdwrite.h"
-#include "console/hoststreams.h"
-#include "console/machine.h"
-#include "console/plainedge.h"
-#include "tests/support/machinerig.h"
+#include "host/hoststreams.h"
+#include "host/plainedge.h"
+#include "pc/fdwrite.h"
+#include "pc/machine.h"
+#include "support/machinerig.h"
 
 namespace {
 
-using console::HostStreams;
-using console::StreamInput;
-using console::WriteResult;
+using host::HostStreams;
+using host::StreamInput;
+using pc::WriteResult;
 
 std::span<const uint8_t> bytesOf(const std::string& text) {
     return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
@@ -144,7 +144,7 @@ TEST(HostStreamsClaim, WithoutDescriptorFourThePrinterFailsAsAnInvalidHandle) {
             return 1;
         }
         const WriteResult written = streams.writePrinter(bytesOf("x"));
-        return !written.ok && written.value == console::kErrorInvalidHandle ? 0 : 2;
+        return !written.ok && written.value == pc::kErrorInvalidHandle ? 0 : 2;
     });
     EXPECT_EQ(status, 0);
 }
@@ -173,7 +173,7 @@ TEST(HostStreams, StandardOutputWritesTheBytesAndReportsAFullDevice) {
         const int full = ::open("/dev/full", O_WRONLY);
         ::dup2(full, 1);
         const WriteResult failed = streams.writeStdout(bytesOf("lost"));
-        return !failed.ok && failed.value == console::kErrorAccessDenied ? 0 : 2;
+        return !failed.ok && failed.value == pc::kErrorAccessDenied ? 0 : 2;
     });
     EXPECT_EQ(status, 0);
     out.closeWrite();
@@ -195,13 +195,12 @@ TEST(WriteToDescriptor, AWriteCutShortAfterSomeBytesReportsTheBytesTaken) {
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
             return 1;
         }
-        const WriteResult shortWrite =
-            console::writeToDescriptor(fd, bytesOf(std::string(100, 's')));
+        const WriteResult shortWrite = pc::writeToDescriptor(fd, bytesOf(std::string(100, 's')));
         if (!shortWrite.ok || shortWrite.value != 10) {
             return 2;
         }
-        const WriteResult none = console::writeToDescriptor(fd, bytesOf("x"));
-        return !none.ok && none.value == console::kErrorAccessDenied ? 0 : 3;
+        const WriteResult none = pc::writeToDescriptor(fd, bytesOf("x"));
+        return !none.ok && none.value == pc::kErrorAccessDenied ? 0 : 3;
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(::lseek(fd, 0, SEEK_END), 10);
@@ -213,25 +212,25 @@ TEST(WriteToDescriptor, FailuresBeforeAnyByteAreReportedWithTheirCode) {
     const auto previous = std::signal(SIGPIPE, SIG_IGN);
     Pipe pipe;
     pipe.closeRead();
-    WriteResult written = console::writeToDescriptor(pipe.write, bytesOf("x"));
+    WriteResult written = pc::writeToDescriptor(pipe.write, bytesOf("x"));
     EXPECT_FALSE(written.ok);
-    EXPECT_EQ(written.value, console::kErrorAccessDenied);
+    EXPECT_EQ(written.value, pc::kErrorAccessDenied);
     std::signal(SIGPIPE, previous);
 
-    written = console::writeToDescriptor(-1, bytesOf("x"));
+    written = pc::writeToDescriptor(-1, bytesOf("x"));
     EXPECT_FALSE(written.ok);
-    EXPECT_EQ(written.value, console::kErrorInvalidHandle);
+    EXPECT_EQ(written.value, pc::kErrorInvalidHandle);
 
     const int full = ::open("/dev/full", O_WRONLY);
-    written = console::writeToDescriptor(full, bytesOf("x"));
+    written = pc::writeToDescriptor(full, bytesOf("x"));
     ::close(full);
     EXPECT_FALSE(written.ok);
-    EXPECT_EQ(written.value, console::kErrorAccessDenied);
+    EXPECT_EQ(written.value, pc::kErrorAccessDenied);
 }
 
 TEST(WriteToDescriptor, NothingToWriteIsASuccessOfZero) {
     const int full = ::open("/dev/full", O_WRONLY);
-    const WriteResult written = console::writeToDescriptor(full, {});
+    const WriteResult written = pc::writeToDescriptor(full, {});
     ::close(full);
     EXPECT_TRUE(written.ok);
     EXPECT_EQ(written.value, 0);
@@ -240,13 +239,13 @@ TEST(WriteToDescriptor, NothingToWriteIsASuccessOfZero) {
 // ---------------------------------------------------------------------------
 // Keys from a stream
 
-struct RecordingSink : console::InputSink {
+struct RecordingSink : pc::InputSink {
     void keyBytes(std::span<const uint8_t> bytes) override {
         keys.append(bytes.begin(), bytes.end());
         ++deliveries;
     }
-    void mousePress(console::MouseButton) override {}
-    void mouseRelease(console::MouseButton) override {}
+    void mousePress(pc::MouseButton) override {}
+    void mouseRelease(pc::MouseButton) override {}
     void mouseMotion(int, int) override {}
     void inputEnded() override { ++ends; }
 
@@ -286,7 +285,7 @@ TEST(StreamInputPump, ALongInputArrivesWholeAndInOrder) {
     }
     const int status = inChild([&] {
         ::close(pipe.read);
-        return console::writeToDescriptor(pipe.write, bytesOf(keys)).value == 10000 ? 0 : 1;
+        return pc::writeToDescriptor(pipe.write, bytesOf(keys)).value == 10000 ? 0 : 1;
     });
     pipe.closeWrite();
     EXPECT_EQ(status, 0);
@@ -325,8 +324,8 @@ TEST(PlainEdgeRun, KeysFromStandardInputThenItsEndBreaks) {
         in.closeWrite();
         ::dup2(in.read, 0);
         ::dup2(out.write, 1);
-        console::PlainEdge edge{HostStreams{}};
-        console::Machine machine(edge);
+        host::PlainEdge edge{HostStreams{}};
+        pc::Machine machine(edge);
         if (machine.mouseReset() != 0) {
             return 2;
         }
@@ -335,7 +334,7 @@ TEST(PlainEdgeRun, KeysFromStandardInputThenItsEndBreaks) {
             return 3;
         }
         const std::string text = "Line\r\n";
-        machine.dosWrite(console::kStdoutHandle, bytesOf(text));
+        machine.dosWrite(pc::kStdoutHandle, bytesOf(text));
         machine.dosCharOut('\a');
         const auto end = testing_support::endingOf([&] { machine.dosInputStatus(); });
         return end && end->byBreak ? 0 : 4;

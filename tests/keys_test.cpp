@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/scenario.h"
+#include "support/scenario.h"
 
 namespace {
 
-using console::MouseButton;
+using pc::MouseButton;
 using testing_support::Event;
 using testing_support::Scenario;
 using viewer::KeyCode;

@@ -14,18 +14,18 @@
 #include <optional>
 #include <string>
 
-#include "console/machine.h"
-#include "tests/support/machinerig.h"
+#include "pc/machine.h"
+#include "support/machinerig.h"
 
 namespace {
 
-using console::DosResult;
-using console::ProgramEnded;
+using pc::DosResult;
+using pc::ProgramEnded;
 using testing_support::endingOf;
 using testing_support::Event;
 using testing_support::MachineRig;
 
-const std::string kBlankRow(console::kColumns, ' ');
+const std::string kBlankRow(pc::kColumns, ' ');
 
 void expectBreak(const std::optional<ProgramEnded>& end) {
     ASSERT_TRUE(end.has_value()) << "the program went on";
@@ -112,8 +112,8 @@ TEST(ConsoleOutput, Column79WrapsToTheNextRow) {
 
 // Rows 0 to 24 hold their row number as text and attribute.
 void numberRows(MachineRig& rig) {
-    for (int r = 0; r < console::kRows; ++r) {
-        for (int c = 0; c < console::kColumns; ++c) {
+    for (int r = 0; r < pc::kRows; ++r) {
+        for (int c = 0; c < pc::kColumns; ++c) {
             rig.setCell(r, c, static_cast<uint8_t>('a' + r), static_cast<uint8_t>(0x10 + r));
         }
     }
@@ -126,11 +126,11 @@ TEST(ConsoleOutput, LineFeedOnTheBottomRowScrollsTheScreenUp) {
     rig.machine.biosSetCursorPosition(0, 24, 3);
     rig.write(1, "\n");
     for (int r = 0; r < 24; ++r) {
-        ASSERT_EQ(rig.text(r), std::string(console::kColumns, static_cast<char>('b' + r))) << r;
+        ASSERT_EQ(rig.text(r), std::string(pc::kColumns, static_cast<char>('b' + r))) << r;
     }
     EXPECT_EQ(rig.text(24), kBlankRow);
     // The new row takes the attribute of the cell the cursor was on.
-    EXPECT_EQ(rig.attributes(24), std::string(console::kColumns, '\x5C'));
+    EXPECT_EQ(rig.attributes(24), std::string(pc::kColumns, '\x5C'));
     EXPECT_EQ(rig.attributes(23, 0, 3), std::string(3, static_cast<char>(0x10 + 24)));
     EXPECT_EQ(rig.cursor(), std::make_pair(24, 3));
     // Below the screen nothing moved.
@@ -149,7 +149,7 @@ TEST(ConsoleOutput, WrappingOffTheBottomRightCellScrolls) {
 }
 
 TEST(ConsoleOutput, UntilTheScreenIsTakenItAlsoGoesToTheShellsCursor) {
-    console::DisplayConfig config;
+    pc::DisplayConfig config;
     config.cursorRow = 10;
     MachineRig rig(config);
     rig.write(1, "Usage\r\n");
@@ -188,7 +188,7 @@ TEST(ConsoleOutput, ARedirectedWriteFailureIsReported) {
     rig.edge.stdoutFails = true;
     const DosResult written = rig.write(1, "text");
     EXPECT_FALSE(written.ok);
-    EXPECT_EQ(written.value, console::kErrorAccessDenied);
+    EXPECT_EQ(written.value, pc::kErrorAccessDenied);
 }
 
 // ---------------------------------------------------------------------------
@@ -207,7 +207,7 @@ TEST(Keyboard, DirectInputWaitsPresentingTheScreenAndGivesBytesInOrder) {
 }
 
 TEST(Keyboard, StatusAnswersWithoutTakingTheKeyAndWaitsBrieflyWhenNone) {
-    console::DisplayConfig config;
+    pc::DisplayConfig config;
     config.statusWaitMs = 25;
     MachineRig rig(config);
     rig.edge.idle().key('q');
@@ -226,7 +226,7 @@ TEST(Keyboard, DirectInputGivesCtrlCAsACharacter) {
 
 struct BreakCase {
     const char* name;
-    std::function<void(console::Machine&)> call;
+    std::function<void(pc::Machine&)> call;
 };
 
 class BreakRules : public testing::TestWithParam<BreakCase> {};
@@ -251,13 +251,13 @@ TEST_P(BreakRules, AWaitingCtrlCEndsTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, BreakRules,
-    testing::Values(BreakCase{"Status", [](console::Machine& m) { m.dosInputStatus(); }},
-                    BreakCase{"Input", [](console::Machine& m) { m.dosInput(); }},
-                    BreakCase{"CharOut", [](console::Machine& m) { m.dosCharOut('x'); }},
+    testing::Values(BreakCase{"Status", [](pc::Machine& m) { m.dosInputStatus(); }},
+                    BreakCase{"Input", [](pc::Machine& m) { m.dosInput(); }},
+                    BreakCase{"CharOut", [](pc::Machine& m) { m.dosCharOut('x'); }},
                     BreakCase{"WriteToConsole",
-                              [](console::Machine& m) {
+                              [](pc::Machine& m) {
                                   const uint8_t text[] = {'x', 'y'};
-                                  m.dosWrite(console::kStdoutHandle, text);
+                                  m.dosWrite(pc::kStdoutHandle, text);
                               }}),
     [](const testing::TestParamInfo<BreakCase>& tested) { return std::string(tested.param.name); });
 
@@ -333,9 +333,9 @@ TEST_P(EndedInput, AnEmptyScriptEndsTheInputAtTheFirstWait) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, EndedInput,
-    testing::Values(BreakCase{"Status", [](console::Machine& m) { m.dosInputStatus(); }},
-                    BreakCase{"DirectInput", [](console::Machine& m) { m.dosDirectInput(); }},
-                    BreakCase{"Input", [](console::Machine& m) { m.dosInput(); }}),
+    testing::Values(BreakCase{"Status", [](pc::Machine& m) { m.dosInputStatus(); }},
+                    BreakCase{"DirectInput", [](pc::Machine& m) { m.dosDirectInput(); }},
+                    BreakCase{"Input", [](pc::Machine& m) { m.dosInput(); }}),
     [](const testing::TestParamInfo<BreakCase>& tested) { return std::string(tested.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Printer, HandleFourGoesToThePrinterUnchanged) {
     MachineRig rig;
-    const DosResult written = rig.write(console::kPrinterHandle, "Line\r\n\f");
+    const DosResult written = rig.write(pc::kPrinterHandle, "Line\r\n\f");
     EXPECT_TRUE(written.ok);
     EXPECT_EQ(written.value, 7);
     EXPECT_EQ(rig.edge.printerBytes, "Line\r\n\f");
@@ -354,15 +354,15 @@ TEST(Printer, HandleFourGoesToThePrinterUnchanged) {
 TEST(Printer, FailuresAreReported) {
     MachineRig closed;
     closed.edge.printerOpen = false;
-    DosResult written = closed.write(console::kPrinterHandle, "x");
+    DosResult written = closed.write(pc::kPrinterHandle, "x");
     EXPECT_FALSE(written.ok);
-    EXPECT_EQ(written.value, console::kErrorInvalidHandle);
+    EXPECT_EQ(written.value, pc::kErrorInvalidHandle);
 
     MachineRig failing;
     failing.edge.printerFails = true;
-    written = failing.write(console::kPrinterHandle, "x");
+    written = failing.write(pc::kPrinterHandle, "x");
     EXPECT_FALSE(written.ok);
-    EXPECT_EQ(written.value, console::kErrorAccessDenied);
+    EXPECT_EQ(written.value, pc::kErrorAccessDenied);
 }
 
 // ---------------------------------------------------------------------------
@@ -441,7 +441,7 @@ TEST_P(RefusedNames, AreAccessDeniedAndNothingIsMade) {
     MachineRig rig;
     const DosResult created = rig.machine.dosCreate(GetParam(), 0);
     EXPECT_FALSE(created.ok);
-    EXPECT_EQ(created.value, console::kErrorAccessDenied);
+    EXPECT_EQ(created.value, pc::kErrorAccessDenied);
     EXPECT_EQ(entries(), 1u);  // only "sub"
     EXPECT_TRUE(std::filesystem::is_empty("sub"));
     EXPECT_EQ(rig.machine.openFiles(), 0u);
@@ -457,7 +457,7 @@ TEST_F(Files, ADirectoryOfTheNameIsAFailedCreate) {
     MachineRig rig;
     const DosResult created = rig.machine.dosCreate("DAY17.TXT", 0);
     EXPECT_FALSE(created.ok);
-    EXPECT_EQ(created.value, console::kErrorAccessDenied);
+    EXPECT_EQ(created.value, pc::kErrorAccessDenied);
 }
 
 TEST_F(Files, AFullDeviceBehindASymlinkFailsTheWrite) {
@@ -467,7 +467,7 @@ TEST_F(Files, AFullDeviceBehindASymlinkFailsTheWrite) {
     ASSERT_TRUE(created.ok);
     const DosResult written = rig.write(created.value, "lost text");
     EXPECT_FALSE(written.ok);
-    EXPECT_EQ(written.value, console::kErrorAccessDenied);
+    EXPECT_EQ(written.value, pc::kErrorAccessDenied);
     EXPECT_TRUE(rig.machine.dosClose(created.value).ok);
 }
 
@@ -478,12 +478,12 @@ TEST_F(Files, UnknownHandlesAreInvalid) {
     for (uint16_t handle : {uint16_t{0}, uint16_t{2}, uint16_t{3}, created.value, uint16_t{99}}) {
         const DosResult written = rig.write(handle, "x");
         EXPECT_FALSE(written.ok) << handle;
-        EXPECT_EQ(written.value, console::kErrorInvalidHandle) << handle;
+        EXPECT_EQ(written.value, pc::kErrorInvalidHandle) << handle;
     }
     for (uint16_t handle : {created.value, uint16_t{1}, uint16_t{4}, uint16_t{99}}) {
         const DosResult closed = rig.machine.dosClose(handle);
         EXPECT_FALSE(closed.ok) << handle;
-        EXPECT_EQ(closed.value, console::kErrorInvalidHandle) << handle;
+        EXPECT_EQ(closed.value, pc::kErrorInvalidHandle) << handle;
     }
     EXPECT_EQ(contents("X"), "");
 }

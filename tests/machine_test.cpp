@@ -5,20 +5,20 @@
 #include <functional>
 #include <string>
 
-#include "console/machine.h"
-#include "tests/support/machinerig.h"
+#include "pc/machine.h"
+#include "support/machinerig.h"
 
 namespace {
 
-using console::DisplayConfig;
-using console::kColourSegment;
-using console::kMonoSegment;
-using console::MouseButton;
-using console::TextBuffer;
+using pc::DisplayConfig;
+using pc::kColourSegment;
+using pc::kMonoSegment;
+using pc::MouseButton;
+using pc::TextBuffer;
 using testing_support::MachineRig;
 
-const std::string kBlankRow(console::kColumns, ' ');
-const std::string kNormalRow(console::kColumns, '\x07');
+const std::string kBlankRow(pc::kColumns, ' ');
+const std::string kNormalRow(pc::kColumns, '\x07');
 
 // ---------------------------------------------------------------------------
 // Text buffers
@@ -141,7 +141,7 @@ TEST(Cursor, StartsAsConfiguredAndTakesPositionAndShape) {
     config.cursorStart = 0x0B;
     config.cursorEnd = 0x0C;
     MachineRig rig(config);
-    console::CursorInfo info = rig.machine.biosReadCursor(0);
+    pc::CursorInfo info = rig.machine.biosReadCursor(0);
     EXPECT_EQ(info.row, 7);
     EXPECT_EQ(info.column, 12);
     EXPECT_EQ(info.startLine, 0x0B);
@@ -155,7 +155,7 @@ TEST(Cursor, StartsAsConfiguredAndTakesPositionAndShape) {
     EXPECT_EQ(info.column, 34);
     EXPECT_EQ(info.startLine, 0x20);
     EXPECT_EQ(info.endLine, 0x00);
-    const console::ScreenView view = rig.machine.screenView();
+    const pc::ScreenView view = rig.machine.screenView();
     EXPECT_FALSE(view.cursorVisible);
     EXPECT_EQ(view.cursorRow, 24);
     EXPECT_EQ(view.cursorColumn, 34);
@@ -177,11 +177,11 @@ TEST(Border, TakesTheColourAndCountsWrites) {
 TEST(ModeControlRegister, RecordsWritesAndItsBlinkBitShows) {
     MachineRig rig;
     EXPECT_TRUE(rig.machine.screenView().blinkEnabled);
-    rig.machine.portOut(console::kModeControlPort, 0x09);
+    rig.machine.portOut(pc::kModeControlPort, 0x09);
     EXPECT_EQ(rig.machine.modeControl(), 0x09);
     EXPECT_EQ(rig.machine.modeControlWrites(), 1);
     EXPECT_FALSE(rig.machine.screenView().blinkEnabled);
-    rig.machine.portOut(console::kModeControlPort, 0x29);
+    rig.machine.portOut(pc::kModeControlPort, 0x29);
     EXPECT_TRUE(rig.machine.screenView().blinkEnabled);
     EXPECT_EQ(rig.machine.modeControlWrites(), 2);
 
@@ -206,8 +206,7 @@ TEST_P(RetracePeriod, EveryNthReadReportsARetrace) {
     MachineRig rig(config);
     std::string seen;
     for (std::size_t i = 0; GetParam().retraceOnReads[i] != '\0'; ++i) {
-        seen.push_back(
-            (rig.machine.portIn(console::kStatusPort) & console::kRetraceBit) != 0 ? 'R' : '.');
+        seen.push_back((rig.machine.portIn(pc::kStatusPort) & pc::kRetraceBit) != 0 ? 'R' : '.');
     }
     EXPECT_EQ(seen, GetParam().retraceOnReads);
     EXPECT_EQ(rig.machine.statusPortReads(), seen.size());
@@ -224,7 +223,7 @@ TEST(RetracePeriod, OtherPortsAreNotTheStatusPort) {
     config.retracePeriod = 1;
     MachineRig rig(config);
     rig.machine.portIn(0x3BA);
-    rig.machine.portIn(console::kModeControlPort);
+    rig.machine.portIn(pc::kModeControlPort);
     EXPECT_EQ(rig.machine.statusPortReads(), 0u);
 }
 
@@ -232,7 +231,7 @@ TEST(RetracePeriod, MonochromeAdapterStillEndsEveryWait) {
     DisplayConfig config = display(true, true, 3);
     config.retracePeriod = 1;
     MachineRig rig(config);
-    EXPECT_NE(rig.machine.portIn(console::kStatusPort) & console::kRetraceBit, 0);
+    EXPECT_NE(rig.machine.portIn(pc::kStatusPort) & pc::kRetraceBit, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -280,8 +279,8 @@ TEST(BiosWrites, ACountReachingPastTheBufferIsCutThere) {
 
 // A screen whose every cell is distinct, to see which cells a scroll touched.
 void fillPattern(MachineRig& rig) {
-    for (int r = 0; r < console::kRows; ++r) {
-        for (int c = 0; c < console::kColumns; ++c) {
+    for (int r = 0; r < pc::kRows; ++r) {
+        for (int c = 0; c < pc::kColumns; ++c) {
             rig.setCell(r, c, static_cast<uint8_t>('A' + (r + c) % 26), static_cast<uint8_t>(r));
         }
     }
@@ -296,8 +295,8 @@ TEST(ScrollWindow, BlankingBlanksExactlyTheWindowAndLeavesTheCursor) {
     fillPattern(rig);
     rig.machine.biosSetCursorPosition(0, 12, 40);
     rig.machine.biosScrollUp(0, 0x1E, 2, 3, 4, 6);
-    for (int r = 0; r < console::kRows; ++r) {
-        for (int c = 0; c < console::kColumns; ++c) {
+    for (int r = 0; r < pc::kRows; ++r) {
+        for (int c = 0; c < pc::kColumns; ++c) {
             const bool inside = r >= 2 && r <= 4 && c >= 3 && c <= 6;
             ASSERT_EQ(rig.shown().character(r, c), inside ? ' ' : patternCharacter(r, c))
                 << r << "," << c;
@@ -311,8 +310,8 @@ TEST(ScrollWindow, TheWholeScreenLeavesTheRestOfTheBuffer) {
     MachineRig rig;
     rig.machine.videoWrite(kColourSegment, TextBuffer::cellOffset(25, 0), 'Z');
     rig.machine.biosScrollUp(0, 0x17, 0, 0, 24, 79);
-    for (int r = 0; r < console::kRows; ++r) {
-        EXPECT_EQ(rig.attributes(r), std::string(console::kColumns, '\x17')) << r;
+    for (int r = 0; r < pc::kRows; ++r) {
+        EXPECT_EQ(rig.attributes(r), std::string(pc::kColumns, '\x17')) << r;
     }
     EXPECT_EQ(rig.shown().character(25, 0), 'Z');
     EXPECT_EQ(rig.shown().attribute(25, 0), 0x07);
@@ -347,7 +346,7 @@ TEST(ScrollWindow, AnInvertedWindowChangesNothing) {
     MachineRig rig;
     rig.machine.biosScrollUp(0, 0x70, 5, 5, 4, 10);
     rig.machine.biosScrollUp(0, 0x70, 5, 11, 6, 10);
-    for (int r = 0; r < console::kRows; ++r) {
+    for (int r = 0; r < pc::kRows; ++r) {
         EXPECT_EQ(rig.attributes(r), kNormalRow) << r;
     }
 }
@@ -358,7 +357,7 @@ TEST(ScrollWindow, AnInvertedWindowChangesNothing) {
 
 struct TakeOverCase {
     const char* name;
-    std::function<void(console::Machine&)> operation;
+    std::function<void(pc::Machine&)> operation;
     bool takesScreen;
 };
 
@@ -374,25 +373,22 @@ TEST_P(ScreenTakeOver, OnlyScreenOperationsTakeTheScreen) {
 INSTANTIATE_TEST_SUITE_P(
     Operations, ScreenTakeOver,
     testing::Values(
-        TakeOverCase{"SetCursorPosition",
-                     [](console::Machine& m) { m.biosSetCursorPosition(0, 0, 0); }, true},
-        TakeOverCase{"ScrollUp", [](console::Machine& m) { m.biosScrollUp(0, 7, 0, 0, 24, 79); },
+        TakeOverCase{"SetCursorPosition", [](pc::Machine& m) { m.biosSetCursorPosition(0, 0, 0); },
                      true},
-        TakeOverCase{"WriteCharAttr",
-                     [](console::Machine& m) { m.biosWriteCharAttr(0, 'a', 7, 1); }, true},
-        TakeOverCase{"WriteChar", [](console::Machine& m) { m.biosWriteChar(0, 'a', 1); }, true},
+        TakeOverCase{"ScrollUp", [](pc::Machine& m) { m.biosScrollUp(0, 7, 0, 0, 24, 79); }, true},
+        TakeOverCase{"WriteCharAttr", [](pc::Machine& m) { m.biosWriteCharAttr(0, 'a', 7, 1); },
+                     true},
+        TakeOverCase{"WriteChar", [](pc::Machine& m) { m.biosWriteChar(0, 'a', 1); }, true},
         TakeOverCase{"DirectWriteToShownBuffer",
-                     [](console::Machine& m) { m.videoWrite(kColourSegment, 0, 'a'); }, true},
+                     [](pc::Machine& m) { m.videoWrite(kColourSegment, 0, 'a'); }, true},
         TakeOverCase{"DirectWriteToOtherBuffer",
-                     [](console::Machine& m) { m.videoWrite(kMonoSegment, 0, 'a'); }, false},
-        TakeOverCase{"CursorShape", [](console::Machine& m) { m.biosSetCursorShape(0x20, 0); },
+                     [](pc::Machine& m) { m.videoWrite(kMonoSegment, 0, 'a'); }, false},
+        TakeOverCase{"CursorShape", [](pc::Machine& m) { m.biosSetCursorShape(0x20, 0); }, false},
+        TakeOverCase{"Border", [](pc::Machine& m) { m.biosSetBorder(1); }, false},
+        TakeOverCase{"ModeControl", [](pc::Machine& m) { m.portOut(pc::kModeControlPort, 0x09); },
                      false},
-        TakeOverCase{"Border", [](console::Machine& m) { m.biosSetBorder(1); }, false},
-        TakeOverCase{"ModeControl",
-                     [](console::Machine& m) { m.portOut(console::kModeControlPort, 0x09); },
-                     false},
-        TakeOverCase{"ConsoleOutput", [](console::Machine& m) { m.dosCharOut('a'); }, false},
-        TakeOverCase{"ReadCursor", [](console::Machine& m) { m.biosReadCursor(0); }, false}),
+        TakeOverCase{"ConsoleOutput", [](pc::Machine& m) { m.dosCharOut('a'); }, false},
+        TakeOverCase{"ReadCursor", [](pc::Machine& m) { m.biosReadCursor(0); }, false}),
     [](const testing::TestParamInfo<TakeOverCase>& tested) {
         return std::string(tested.param.name);
     });
@@ -411,8 +407,8 @@ TEST(Present, AWaitHandsTheEdgeTheShownScreen) {
     EXPECT_EQ(rig.machine.dosInputStatus(), 0);
 
     ASSERT_EQ(rig.edge.presents, 1);
-    const console::ScreenView& seen = rig.edge.lastScreen;
-    EXPECT_EQ(seen.cells.size(), std::size_t{console::kColumns * console::kRows * 2});
+    const pc::ScreenView& seen = rig.edge.lastScreen;
+    EXPECT_EQ(seen.cells.size(), std::size_t{pc::kColumns * pc::kRows * 2});
     EXPECT_EQ(seen.cells.data(), rig.machine.textBuffer(kMonoSegment).bytes().data());
     EXPECT_EQ(seen.cells[TextBuffer::cellOffset(3, 4)], 'K');
     EXPECT_EQ(seen.cursorRow, 3);
@@ -461,10 +457,10 @@ TEST(MouseDriver, PressCountsAreKeptPerButtonUntilQueried) {
                        testing_support::Event::press(MouseButton::Right)});
     rig.machine.dosInputStatus();
 
-    const console::ButtonPress right = rig.machine.mouseButtonPress(1);
+    const pc::ButtonPress right = rig.machine.mouseButtonPress(1);
     EXPECT_EQ(right.pressCount, 1);
     EXPECT_EQ(right.buttonState, 0x0003);  // both still down
-    const console::ButtonPress left = rig.machine.mouseButtonPress(0);
+    const pc::ButtonPress left = rig.machine.mouseButtonPress(0);
     EXPECT_EQ(left.pressCount, 2);
     EXPECT_EQ(rig.machine.mouseButtonPress(0).pressCount, 0);
     EXPECT_EQ(rig.machine.mouseButtonPress(1).pressCount, 0);
@@ -481,7 +477,7 @@ TEST(MouseDriver, MotionAccumulatesUntilQueriedThenStartsAgain) {
     rig.machine.mouseReset();
     rig.machine.mouseMotion(3, -16);
     rig.machine.mouseMotion(-1, 48);
-    console::MotionCounters counters = rig.machine.mouseMotion();
+    pc::MotionCounters counters = rig.machine.mouseMotion();
     EXPECT_EQ(counters.horizontal, 2);
     EXPECT_EQ(counters.vertical, 32);
     counters = rig.machine.mouseMotion();
@@ -495,7 +491,7 @@ TEST(MouseDriver, MotionIsClampedToSigned16Bits) {
     for (int i = 0; i < 5; ++i) {
         rig.machine.mouseMotion(20000, -20000);
     }
-    const console::MotionCounters counters = rig.machine.mouseMotion();
+    const pc::MotionCounters counters = rig.machine.mouseMotion();
     EXPECT_EQ(counters.horizontal, 32767);
     EXPECT_EQ(counters.vertical, -32768);
     // A clamped counter comes back from its limit, not from the motion lost past it.
@@ -519,10 +515,10 @@ TEST(MouseDriver, WithoutADriverEventsAreLostAndCallsAnswerNothing) {
     EXPECT_EQ(rig.machine.mouseReset(), 0);
     rig.machine.mousePress(MouseButton::Left);
     rig.machine.mouseMotion(5, 5);
-    const console::ButtonPress press = rig.machine.mouseButtonPress(0);
+    const pc::ButtonPress press = rig.machine.mouseButtonPress(0);
     EXPECT_EQ(press.pressCount, 0);
     EXPECT_EQ(press.buttonState, 0);
-    const console::MotionCounters counters = rig.machine.mouseMotion();
+    const pc::MotionCounters counters = rig.machine.mouseMotion();
     EXPECT_EQ(counters.horizontal, 0);
     EXPECT_EQ(counters.vertical, 0);
     EXPECT_EQ(rig.machine.mouseDriverCalls(), 3);

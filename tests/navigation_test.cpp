@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/keyscript.h"
-#include "tests/support/scenario.h"
+#include "support/keyscript.h"
+#include "support/scenario.h"
 
 namespace {
 
 using namespace testing_support;
-namespace scan = viewer::scan;
+namespace scan = pc::scan;
 
 struct MoveCase {
     const char* name;
@@ -132,7 +132,7 @@ TEST(KeyStep, RedrawProtocol) {
 
 TEST(KeyStep, RightButtonQuits) {
     Scenario scenario(numberedDocument(380));
-    scenario.edge.click(console::MouseButton::Right);
+    scenario.edge.click(pc::MouseButton::Right);
     scenario.viewer.screen.mousePresent = 1;
     scenario.viewer.view.lineCounter = 24;
     bool quit = false;
@@ -199,13 +199,13 @@ TEST(PauseMode, PagesToTheEndAndStops) {
         Scenario scenario(numberedDocument(50), {}, {"/p"});
         scenario.edge.consoleStdout = false;
         feed(scenario.edge, run.keys);
-        const console::ProgramEnded end = scenario.run();
+        const pc::ProgramEnded end = scenario.run();
         EXPECT_FALSE(end.byBreak) << "the program did not end by itself";
         EXPECT_EQ(end.exitCode, 0);
         EXPECT_EQ(scenario.edge.stdoutBytes.find("Line 49") != std::string::npos,
                   run.showsLastPage);
         EXPECT_EQ(scenario.edge.pendingBatches(), 0u);
-        const console::CursorInfo cursor = scenario.machine.biosReadCursor(0);
+        const pc::CursorInfo cursor = scenario.machine.biosReadCursor(0);
         EXPECT_EQ(cursor.row, run.cursorRow);
         EXPECT_EQ(cursor.column, run.cursorColumn);
     }

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "docimage/fixedtexts.h"
-#include "tests/support/keyscript.h"
-#include "tests/support/scenario.h"
+#include "support/keyscript.h"
+#include "support/scenario.h"
 
 namespace {
 
 using namespace testing_support;
-namespace scan = viewer::scan;
+namespace scan = pc::scan;
 namespace texts = docimage::texts;
 
 constexpr uint8_t kStatusAttr = 0x4E;
@@ -95,7 +95,7 @@ TEST(PagePrompt, RowTwentyFourDuringTheEntry) {
         EXPECT_EQ(row.substr(0, 44), status.substr(0, 44));
         EXPECT_EQ(row.substr(55, 24), status.substr(55, 24));
         EXPECT_EQ(scenario->attributes(24).substr(44, 11), std::string(11, kStatusAttr));
-        const console::ScreenView view = scenario->machine.screenView();
+        const pc::ScreenView view = scenario->machine.screenView();
         EXPECT_TRUE(view.cursorVisible);
         EXPECT_EQ(view.cursorRow, 24);
         EXPECT_EQ(view.cursorColumn, screen.cursorColumn);
@@ -206,7 +206,7 @@ TEST(EditField, BackspaceWipesTheLastEcho) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Scenario scenario(numberedDocument(30));
-        console::Machine& machine = scenario.machine;
+        pc::Machine& machine = scenario.machine;
         machine.biosSetCursorPosition(0, c.blankedRow, c.blankedColumn);
         machine.biosWriteCharAttr(0, 'Z', kStatusAttr, 1);
         machine.biosSetCursorPosition(0, c.row, c.column);
@@ -214,11 +214,11 @@ TEST(EditField, BackspaceWipesTheLastEcho) {
              typed(c.column == 79 ? "b" : "ab") + chr(kBackspaceKey) + chr(kEnterKey));
         ASSERT_FALSE(scenario.call([](viewer::Viewer& v) { v.editField(v.search.patternField); })
                          .has_value());
-        const console::TextBuffer& screen = scenario.buffer();
+        const pc::TextBuffer& screen = scenario.buffer();
         EXPECT_EQ(screen.character(c.blankedRow, c.blankedColumn), ' ');
         EXPECT_EQ(screen.attribute(c.blankedRow, c.blankedColumn), kStatusAttr);
         EXPECT_EQ(screen.character(c.row, c.column), c.column == 79 ? 'b' : 'a');
-        const console::CursorInfo cursor = machine.biosReadCursor(0);
+        const pc::CursorInfo cursor = machine.biosReadCursor(0);
         EXPECT_EQ(cursor.row, c.blankedRow);
         EXPECT_EQ(cursor.column, c.blankedColumn);
         EXPECT_EQ(scenario.viewer.search.patternField.enteredLength, c.column == 79 ? 0 : 1);

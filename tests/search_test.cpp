@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "docimage/layout.h"
-#include "tests/support/keyscript.h"
-#include "tests/support/scenario.h"
+#include "support/keyscript.h"
+#include "support/scenario.h"
 
 namespace {
 
 using namespace testing_support;
-namespace scan = viewer::scan;
+namespace scan = pc::scan;
 
 constexpr uint8_t kHighlight = 0x4E;  // the status attribute, which has bit 3 set
 constexpr uint8_t kMonochromeHighlight = 0xF0;
@@ -186,7 +186,7 @@ TEST(Search, FindsTheFirstMatchInScanOrder) {
         EXPECT_EQ(search.matchColumn, expected.column);
         EXPECT_EQ(search.matchScreenColumn, expected.column);
         // The cursor, hidden, stands on the match.
-        const console::CursorInfo cursor = scenario->machine.biosReadCursor(0);
+        const pc::CursorInfo cursor = scenario->machine.biosReadCursor(0);
         EXPECT_EQ(cursor.row, expected.row);
         EXPECT_EQ(cursor.column, expected.column);
         const auto length = static_cast<std::size_t>(search.patternField.enteredLength);
@@ -240,13 +240,13 @@ TEST(Highlight, InTheTextBufferInEveryOutputMode) {
                                              "ab needle"}});
     for (const OutputCase& c : kOutputs) {
         SCOPED_TRACE(c.name);
-        console::DisplayConfig config;
+        pc::DisplayConfig config;
         config.monochrome = c.monochrome;
         Scenario scenario(document, config, c.arguments);
         scenario.edge.consoleStdout = c.consoleStdout;
         feed(scenario.edge, kFind);
         scenario.run();
-        const uint16_t segment = c.monochrome ? console::kMonoSegment : console::kColourSegment;
+        const uint16_t segment = c.monochrome ? pc::kMonoSegment : pc::kColourSegment;
         EXPECT_EQ(scenario.viewer.search.matchColumn, 4);
         EXPECT_EQ(scenario.viewer.search.matchScreenColumn, 3);
         EXPECT_EQ(scenario.attributes(5, segment).substr(3, 6),
@@ -269,7 +269,7 @@ TEST(Search, TheBellGoesToARedirectedOutput) {
 TEST(PaintHighlight, AttributesOnlyAndNoRetraceWait) {
     Scenario scenario(numberedDocument(30));
     viewer::Viewer& v = scenario.viewer;
-    v.screen.videoSegment = console::kColourSegment;
+    v.screen.videoSegment = pc::kColourSegment;
     v.mode.noRetraceWait = 0;
     v.search.searchLine = 23;
     v.search.matchRow = 23;
@@ -292,7 +292,7 @@ TEST(PaintHighlight, AttributesOnlyAndNoRetraceWait) {
 TEST(PaintHighlight, WorksTheColumnOutButWritesNothingWhenOff) {
     Scenario scenario(documentWith(30, {{2, heading(1)}}));
     viewer::Viewer& v = scenario.viewer;
-    v.screen.videoSegment = console::kColourSegment;
+    v.screen.videoSegment = pc::kColourSegment;
     v.search.searchLine = 2;
     v.search.matchRow = 2;
     v.search.matchColumn = 2;
@@ -330,7 +330,7 @@ TEST(MatchScreenColumn, TabsWidenAndMarkBytesTakeNoCell) {
 // A mark byte that is also a TAB counts as the TAB it is tested for first.
 TEST(MatchScreenColumn, ATabIsNeverAlsoAMarkByte) {
     Scenario scenario(documentWith(30, {{7, "\tx"}}));
-    scenario.segment.setByte(docimage::layout::kMarkPairs + 1, '\t');
+    scenario.segment.setByte(docimage::layout::kMarkPairsAt + 1, '\t');
     scenario.viewer.search.searchLine = 7;
     scenario.viewer.search.matchColumn = 1;
     scenario.viewer.computeMatchScreenColumn();
@@ -343,15 +343,15 @@ TEST(HighlightAttr, StatusColoursBrightOnColourAndF0OnMonochrome) {
         uint8_t statusAttr;
         uint8_t highlight;
     } cases[] = {
-        {console::kColourSegment, 0x4E, 0x4E},
-        {console::kColourSegment, 0x47, 0x4F},
-        {console::kMonoSegment, 0x4E, 0xF0},
-        {console::kMonoSegment, 0x07, 0xF0},
+        {pc::kColourSegment, 0x4E, 0x4E},
+        {pc::kColourSegment, 0x47, 0x4F},
+        {pc::kMonoSegment, 0x4E, 0xF0},
+        {pc::kMonoSegment, 0x07, 0xF0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.videoSegment << " " << int{c.statusAttr});
         Scenario scenario(numberedDocument(30));
-        scenario.segment.setByte(docimage::layout::kStatusAttr, c.statusAttr);
+        scenario.segment.setByte(docimage::layout::kStatusAttrAt, c.statusAttr);
         scenario.viewer.screen.videoSegment = c.videoSegment;
         EXPECT_EQ(scenario.viewer.highlightAttr(), c.highlight);
     }

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "docimage/fixedtexts.h"
-#include "tests/support/scenario.h"
+#include "support/scenario.h"
 
 namespace {
 
 namespace texts = docimage::texts;
-namespace scan = viewer::scan;
-using console::MouseButton;
+namespace scan = pc::scan;
+using pc::MouseButton;
 using testing_support::Scenario;
 
 constexpr uint8_t kTextAttr = 0x1F;
@@ -24,7 +24,7 @@ constexpr uint8_t kSavedStart = 0x06;
 constexpr uint8_t kSavedEnd = 0x07;
 
 // Every cell of the 16 KB buffer set to (character, attribute).
-void fill(console::Machine& machine, uint16_t segment, uint8_t character, uint8_t attribute) {
+void fill(pc::Machine& machine, uint16_t segment, uint8_t character, uint8_t attribute) {
     for (uint16_t cell = 0; cell < kBufferCells; ++cell) {
         machine.videoWrite(segment, static_cast<uint16_t>(cell * 2), character);
         machine.videoWrite(segment, static_cast<uint16_t>(cell * 2 + 1), attribute);
@@ -34,12 +34,12 @@ void fill(console::Machine& machine, uint16_t segment, uint8_t character, uint8_
 // The cells of the buffer that do not hold (character, attribute), as
 // "row,column" strings; cells on row 24 left of column 79 are skipped when
 // the status row is expected there.
-std::vector<std::string> cellsOtherThan(const console::TextBuffer& buffer, uint8_t character,
+std::vector<std::string> cellsOtherThan(const pc::TextBuffer& buffer, uint8_t character,
                                         uint8_t attribute, bool skipStatusText) {
     std::vector<std::string> other;
     for (uint16_t cell = 0; cell < kBufferCells; ++cell) {
-        const int row = cell / console::kColumns;
-        const int column = cell % console::kColumns;
+        const int row = cell / pc::kColumns;
+        const int column = cell % pc::kColumns;
         if (skipStatusText && row == 24 && column < 79) {
             continue;
         }
@@ -52,12 +52,12 @@ std::vector<std::string> cellsOtherThan(const console::TextBuffer& buffer, uint8
 }
 
 std::pair<int, int> cursorOf(const Scenario& s) {
-    const console::CursorInfo cursor = s.machine.biosReadCursor(0);
+    const pc::CursorInfo cursor = s.machine.biosReadCursor(0);
     return {cursor.row, cursor.column};
 }
 
 std::pair<int, int> cursorShape(const Scenario& s) {
-    const console::CursorInfo cursor = s.machine.biosReadCursor(0);
+    const pc::CursorInfo cursor = s.machine.biosReadCursor(0);
     return {cursor.startLine, cursor.endLine};
 }
 
@@ -72,19 +72,19 @@ struct BufferCase {
 };
 
 const BufferCase kBufferCases[] = {
-    {"EGA colour mode, equipment list monochrome", true, false, 3, console::kColourSegment},
-    {"EGA monochrome mode, equipment list colour", true, true, 2, console::kMonoSegment},
-    {"EGA monochrome mode, equipment list EGA", true, true, 0, console::kMonoSegment},
-    {"no EGA, equipment list 0", false, false, 0, console::kColourSegment},
-    {"no EGA, equipment list 1 (40 x 25)", false, false, 1, console::kColourSegment},
-    {"no EGA, equipment list 2 (80 x 25)", false, false, 2, console::kColourSegment},
-    {"no EGA, equipment list 3 (monochrome)", false, false, 3, console::kMonoSegment},
+    {"EGA colour mode, equipment list monochrome", true, false, 3, pc::kColourSegment},
+    {"EGA monochrome mode, equipment list colour", true, true, 2, pc::kMonoSegment},
+    {"EGA monochrome mode, equipment list EGA", true, true, 0, pc::kMonoSegment},
+    {"no EGA, equipment list 0", false, false, 0, pc::kColourSegment},
+    {"no EGA, equipment list 1 (40 x 25)", false, false, 1, pc::kColourSegment},
+    {"no EGA, equipment list 2 (80 x 25)", false, false, 2, pc::kColourSegment},
+    {"no EGA, equipment list 3 (monochrome)", false, false, 3, pc::kMonoSegment},
 };
 
 TEST(SelectVideoBuffer, EgaAnswerDecidesAloneOtherwiseTheEquipmentList) {
     for (const BufferCase& c : kBufferCases) {
         SCOPED_TRACE(c.name);
-        console::DisplayConfig config;
+        pc::DisplayConfig config;
         config.egaBios = c.egaBios;
         config.monochrome = c.monochrome;
         config.equipmentVideo = c.equipmentVideo;
@@ -102,16 +102,16 @@ TEST(SelectVideoBuffer, EgaAnswerDecidesAloneOtherwiseTheEquipmentList) {
 // --- Start-up --------------------------------------------------------------------
 
 TEST(StartUp, ColourBufferIsFilledInTheTextAttributeWithBorderAndBlinkingOff) {
-    console::DisplayConfig config;
+    pc::DisplayConfig config;
     config.retracePeriod = 1;
     auto s = std::make_unique<Scenario>(testing_support::numberedDocument(3), config);
-    fill(s->machine, console::kColourSegment, 'Q', 0x5A);
+    fill(s->machine, pc::kColourSegment, 'Q', 0x5A);
     s->viewer.detectMouse();
     s->viewer.initViewer();
 
-    EXPECT_EQ(s->viewer.screen.videoSegment, console::kColourSegment);
+    EXPECT_EQ(s->viewer.screen.videoSegment, pc::kColourSegment);
     EXPECT_EQ(s->viewer.screen.pageAttr, kTextAttr);
-    EXPECT_EQ(cellsOtherThan(s->buffer(console::kColourSegment), ' ', kTextAttr, true),
+    EXPECT_EQ(cellsOtherThan(s->buffer(pc::kColourSegment), ' ', kTextAttr, true),
               std::vector<std::string>{});
     EXPECT_EQ(s->row(24).substr(0, 79), texts::kStatusText);
     EXPECT_EQ(s->machine.statusPortReads(), 1u);  // the one wait before the fill
@@ -122,14 +122,14 @@ TEST(StartUp, ColourBufferIsFilledInTheTextAttributeWithBorderAndBlinkingOff) {
 }
 
 TEST(StartUp, MonochromeBufferIsClearedThroughTheBiosAndNothingElse) {
-    console::DisplayConfig config;
+    pc::DisplayConfig config;
     config.monochrome = true;
     config.retracePeriod = 1;
     auto s = std::make_unique<Scenario>(testing_support::numberedDocument(3), config);
-    fill(s->machine, console::kMonoSegment, 'Q', 0x5A);
+    fill(s->machine, pc::kMonoSegment, 'Q', 0x5A);
     s->viewer.initViewer();
 
-    EXPECT_EQ(s->viewer.screen.videoSegment, console::kMonoSegment);
+    EXPECT_EQ(s->viewer.screen.videoSegment, pc::kMonoSegment);
     EXPECT_EQ(s->viewer.screen.pageAttr, 0x07);
     for (int r = 0; r < 24; ++r) {
         EXPECT_EQ(s->row(r), std::string(80, ' ')) << "row " << r;
@@ -145,7 +145,7 @@ TEST(StartUp, MonochromeBufferIsClearedThroughTheBiosAndNothingElse) {
 
 TEST(StartUp, TheFirstPageShowsBeforeTheFirstKey) {
     auto s = std::make_unique<Scenario>(testing_support::numberedDocument(30));
-    const console::ProgramEnded end = s->run();  // the script is empty: the input ends
+    const pc::ProgramEnded end = s->run();  // the script is empty: the input ends
     EXPECT_TRUE(end.byBreak);
     for (int r = 0; r < 24; ++r) {
         const std::string text = "Line " + std::to_string(r);
@@ -158,8 +158,8 @@ TEST(StartUp, TheFirstPageShowsBeforeTheFirstKey) {
 }
 
 TEST(StartUp, DosOutputToARedirectedStdoutLeavesTheClearedPageOnScreen) {
-    auto s = std::make_unique<Scenario>(testing_support::numberedDocument(30),
-                                        console::DisplayConfig{}, std::vector<std::string>{"/s"});
+    auto s = std::make_unique<Scenario>(testing_support::numberedDocument(30), pc::DisplayConfig{},
+                                        std::vector<std::string>{"/s"});
     s->edge.consoleStdout = false;
     s->run();
     std::string page;
@@ -189,7 +189,7 @@ TEST(MainLoop, APassWithoutRedrawKeepsThePageTopAndStillPaintsTheHighlight) {
     v.search.matchColumn = 5;
     v.search.patternField.enteredLength = 3;
     const std::string rowBefore = s->row(0);
-    s->edge.key(viewer::kEsc);
+    s->edge.key(pc::kEsc);
 
     bool quit = false;
     EXPECT_FALSE(s->call([&](viewer::Viewer& viewer) { quit = viewer.mainLoopPass(); }));
@@ -208,7 +208,7 @@ TEST(MainLoop, APendingRedrawDrawsFromTheLineCounterByTheOutputPath) {
         s->viewer.initViewer();
         s->viewer.mode.directVideo = directVideo;
         s->viewer.view.lineCounter = 48;
-        s->edge.key(viewer::kEsc);
+        s->edge.key(pc::kEsc);
 
         bool quit = false;
         EXPECT_FALSE(s->call([&](viewer::Viewer& viewer) { quit = viewer.mainLoopPass(); }));
@@ -236,7 +236,7 @@ struct EndCase {
 };
 
 void escKey(testing_support::ScriptedEdge& edge) {
-    edge.key(viewer::kEsc);
+    edge.key(pc::kEsc);
 }
 void rightButton(testing_support::ScriptedEdge& edge) {
     edge.click(MouseButton::Right);
@@ -263,14 +263,14 @@ const EndCase kEndCases[] = {
 TEST(Exit, EveryQuitAndPauseEndResetsTheScreenAndRestoresTheCursor) {
     for (const EndCase& c : kEndCases) {
         SCOPED_TRACE(c.name);
-        console::DisplayConfig config;
+        pc::DisplayConfig config;
         config.monochrome = c.monochrome;
         config.cursorStart = c.cursorStart;
         config.cursorEnd = kSavedEnd;
         auto s =
             std::make_unique<Scenario>(testing_support::numberedDocument(24), config, c.arguments);
         c.script(s->edge);
-        const console::ProgramEnded end = s->run();
+        const pc::ProgramEnded end = s->run();
 
         EXPECT_EQ(end.exitCode, 0);
         EXPECT_FALSE(end.byBreak);

@@ -12,13 +12,13 @@
 
 #include "docimage/fixedtexts.h"
 #include "docimage/layout.h"
-#include "tests/support/scenario.h"
+#include "support/scenario.h"
 
 namespace {
 
 namespace layout = docimage::layout;
 namespace texts = docimage::texts;
-using console::MouseButton;
+using pc::MouseButton;
 using testing_support::Scenario;
 using testing_support::ScriptedEdge;
 using namespace std::string_literals;
@@ -123,7 +123,7 @@ TEST(ReadSwitch, OrdinaryArgumentsThroughTheCommandTail) {
     for (const auto& [arguments, mode] : cases) {
         SCOPED_TRACE(arguments.empty() ? "none" : arguments[0]);
         auto s = std::make_unique<Scenario>(testing_support::numberedDocument(3),
-                                            console::DisplayConfig{}, arguments);
+                                            pc::DisplayConfig{}, arguments);
         EXPECT_FALSE(s->call([](viewer::Viewer& v) { v.readSwitch(); }));
         EXPECT_EQ(s->viewer.mode.directVideo, mode.directVideo);
         EXPECT_EQ(s->viewer.mode.noRetraceWait, mode.noRetraceWait);
@@ -136,11 +136,11 @@ TEST(ReadSwitch, OrdinaryArgumentsThroughTheCommandTail) {
 // The whole program with an unknown switch: the texts at the cursor DOS left,
 // nothing cleared, filled or set, the cursor shape as it was, exit code 0.
 TEST(UsagePath, UnknownSwitchLeavesTheScreenAsItWas) {
-    console::DisplayConfig config;
+    pc::DisplayConfig config;
     config.cursorRow = 3;
     auto s = std::make_unique<Scenario>(testing_support::numberedDocument(3), config,
                                         std::vector<std::string>{"/x"});
-    const console::ProgramEnded end = s->run();
+    const pc::ProgramEnded end = s->run();
     EXPECT_EQ(end.exitCode, 0);
     EXPECT_FALSE(end.byBreak);
     EXPECT_EQ(s->edge.lineModeBytes, kUsageOutput);
@@ -151,7 +151,7 @@ TEST(UsagePath, UnknownSwitchLeavesTheScreenAsItWas) {
     EXPECT_EQ(s->row(0), std::string(80, ' '));
     EXPECT_EQ(s->row(3), std::string(80, ' '));  // the CR LF first
     EXPECT_EQ(s->row(4), kUsageOutput.substr(2, 80));
-    const console::CursorInfo cursor = s->machine.biosReadCursor(0);
+    const pc::CursorInfo cursor = s->machine.biosReadCursor(0);
     EXPECT_EQ(cursor.startLine, config.cursorStart);
     EXPECT_EQ(cursor.endLine, config.cursorEnd);
     EXPECT_EQ(cursor.row, 7);  // right after "Unknown Parameter." on its line
@@ -162,8 +162,8 @@ TEST(UsagePath, UnknownSwitchLeavesTheScreenAsItWas) {
 TEST(UsagePath, WritesByTheStoredCounts) {
     auto s = std::make_unique<Scenario>(testing_support::numberedDocument(3));
     s->edge.consoleStdout = false;
-    s->segment.setWord(layout::kUsageTextCount, 2);
-    s->segment.setWord(layout::kUnknownSwitchMessageCount, 7);
+    s->segment.setWord(layout::kUsageTextCountAt, 2);
+    s->segment.setWord(layout::kUnknownSwitchMessageCountAt, 7);
     storeTail(s->segment, " /?");
     s->call([](viewer::Viewer& v) { v.readSwitch(); });
     EXPECT_EQ(s->edge.stdoutBytes, "\r\nUnknown");
@@ -187,7 +187,7 @@ std::string hardCopyStream(const docimage::Document& document) {
 }
 
 std::unique_ptr<Scenario> hardCopyRun(const std::function<void(ScriptedEdge&)>& script) {
-    auto s = std::make_unique<Scenario>(hardCopyDocument(), console::DisplayConfig{},
+    auto s = std::make_unique<Scenario>(hardCopyDocument(), pc::DisplayConfig{},
                                         std::vector<std::string>{"/h"});
     script(s->edge);
     return s;
@@ -218,7 +218,7 @@ TEST(HardCopy, AnswersToThePrinterQuestion) {
     for (const AnswerCase& c : kAnswerCases) {
         SCOPED_TRACE(c.name);
         auto s = hardCopyRun(c.script);
-        const console::ProgramEnded end = s->run();
+        const pc::ProgramEnded end = s->run();
         EXPECT_EQ(end.exitCode, 0);
         EXPECT_FALSE(end.byBreak);
         EXPECT_EQ(s->edge.printerBytes, c.yes ? stream : "");
@@ -246,16 +246,16 @@ TEST(HardCopy, StreamIsEveryRecordAsStoredWithLineEndsAndTwoFormFeeds) {
 // The question stands at the cursor DOS left, the screen is never cleared or
 // reset, and the cursor shows in its saved shape while the copy is made.
 TEST(HardCopy, QuestionAtTheShellCursorWithTheCursorShown) {
-    console::DisplayConfig config;
+    pc::DisplayConfig config;
     config.cursorRow = 6;
     config.cursorColumn = 4;
     auto s = std::make_unique<Scenario>(hardCopyDocument(), config, std::vector<std::string>{"/h"});
     s->edge.key('y');
     std::pair<int, int> shapeWhilePrinting{-1, -1};
     s->edge.printerDevice = [&](std::span<const uint8_t> bytes) {
-        const console::CursorInfo cursor = s->machine.biosReadCursor(0);
+        const pc::CursorInfo cursor = s->machine.biosReadCursor(0);
         shapeWhilePrinting = {cursor.startLine, cursor.endLine};
-        return console::WriteResult{true, static_cast<uint16_t>(bytes.size())};
+        return pc::WriteResult{true, static_cast<uint16_t>(bytes.size())};
     };
     s->run();
     EXPECT_EQ(shapeWhilePrinting, std::make_pair(int{config.cursorStart}, int{config.cursorEnd}));
@@ -277,21 +277,21 @@ struct PrinterFault {
 
 // A device that takes the first `good` writes whole and then fails with
 // `result` on every write.
-std::function<console::WriteResult(std::span<const uint8_t>)> failingAfter(
-    int good, std::function<console::WriteResult(std::span<const uint8_t>)> result) {
+std::function<pc::WriteResult(std::span<const uint8_t>)> failingAfter(
+    int good, std::function<pc::WriteResult(std::span<const uint8_t>)> result) {
     auto writes = std::make_shared<int>(0);
     return [=](std::span<const uint8_t> bytes) {
         if ((*writes)++ < good) {
-            return console::WriteResult{true, static_cast<uint16_t>(bytes.size())};
+            return pc::WriteResult{true, static_cast<uint16_t>(bytes.size())};
         }
         return result(bytes);
     };
 }
 
-console::WriteResult refused(std::span<const uint8_t>) {
-    return {false, console::kErrorAccessDenied};
+pc::WriteResult refused(std::span<const uint8_t>) {
+    return {false, pc::kErrorAccessDenied};
 }
-console::WriteResult shortByOne(std::span<const uint8_t> bytes) {
+pc::WriteResult shortByOne(std::span<const uint8_t> bytes) {
     return {true, static_cast<uint16_t>(bytes.size() - 1)};
 }
 
@@ -315,13 +315,13 @@ TEST(HardCopy, AFailedPrinterWriteStopsTheCopyWithTheWriteError) {
         auto s = hardCopyRun([](ScriptedEdge& e) { e.key('y'); });
         s->edge.consoleStdout = false;
         c.setUp(s->edge);
-        const console::ProgramEnded end = s->run();
+        const pc::ProgramEnded end = s->run();
         EXPECT_EQ(end.exitCode, 0);
         EXPECT_FALSE(end.byBreak);
         EXPECT_EQ(s->edge.stdoutBytes, kQuestion + kWriteError);
         EXPECT_EQ(s->edge.printerBytes, hardCopyStream(hardCopyDocument()).substr(0, c.bytesKept));
         EXPECT_EQ(s->machine.borderWrites(), 0);
-        const console::CursorInfo cursor = s->machine.biosReadCursor(0);
+        const pc::CursorInfo cursor = s->machine.biosReadCursor(0);
         EXPECT_EQ(cursor.startLine, s->machine.config().cursorStart);
         EXPECT_EQ(cursor.endLine, s->machine.config().cursorEnd);
     }

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "console/terminalcolours.h"
+#include "host/terminalcolours.h"
 
-using console::CellStyle;
-using console::ColourDepth;
+using host::CellStyle;
+using host::ColourDepth;
 
-namespace console {
+namespace host {
 
 void PrintTo(const CellStyle& s, std::ostream* os) {
     *os << "fg " << s.foreground << " bg " << s.background << (s.bold ? " bold" : "")
         << (s.blink ? " blink" : "") << (s.reverse ? " reverse" : "");
 }
 
-}  // namespace console
+}  // namespace host
 
 namespace {
 
@@ -45,7 +45,7 @@ class CellStyles : public testing::TestWithParam<ColourCase> {};
 
 TEST_P(CellStyles, AttributeShowsAsExpected) {
     const ColourCase& c = GetParam();
-    EXPECT_EQ(console::cellStyle(c.attribute, c.blinkEnabled, c.depth), c.expected);
+    EXPECT_EQ(host::cellStyle(c.attribute, c.blinkEnabled, c.depth), c.expected);
 }
 
 // The viewer's own attributes: page 1Fh, status 4Eh, marks 20h and 50h, help
@@ -89,12 +89,12 @@ const ColourCase kNone[] = {
 INSTANTIATE_TEST_SUITE_P(NoColours, CellStyles, testing::ValuesIn(kNone), caseName);
 
 TEST(ColourDepth, FromTheTerminalsColourCount) {
-    EXPECT_EQ(console::colourDepthFor(0), ColourDepth::None);
-    EXPECT_EQ(console::colourDepthFor(2), ColourDepth::None);
-    EXPECT_EQ(console::colourDepthFor(8), ColourDepth::Eight);
-    EXPECT_EQ(console::colourDepthFor(15), ColourDepth::Eight);
-    EXPECT_EQ(console::colourDepthFor(16), ColourDepth::Sixteen);
-    EXPECT_EQ(console::colourDepthFor(256), ColourDepth::Sixteen);
+    EXPECT_EQ(host::colourDepthFor(0), ColourDepth::None);
+    EXPECT_EQ(host::colourDepthFor(2), ColourDepth::None);
+    EXPECT_EQ(host::colourDepthFor(8), ColourDepth::Eight);
+    EXPECT_EQ(host::colourDepthFor(15), ColourDepth::Eight);
+    EXPECT_EQ(host::colourDepthFor(16), ColourDepth::Sixteen);
+    EXPECT_EQ(host::colourDepthFor(256), ColourDepth::Sixteen);
 }
 
 }  // namespace

@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
-#include "console/hoststreams.h"
-#include "console/machine.h"
-#include "console/terminaledge.h"
+#include "host/hoststreams.h"
+#include "host/terminaledge.h"
+#include "pc/machine.h"
 
 namespace {
 
@@ -147,14 +147,14 @@ int exitCodeOf(const PtyRun& run) {
     return WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
 }
 
-std::unique_ptr<console::TerminalEdge> openEdge() {
-    return console::TerminalEdge::open(console::HostStreams::claim());
+std::unique_ptr<host::TerminalEdge> openEdge() {
+    return host::TerminalEdge::open(host::HostStreams::claim());
 }
 
 // A screen of blanks in 1Fh with text at a row, as the emulated PC presents
 // it once the program has taken the screen over.
 struct TestScreen {
-    std::vector<uint8_t> cells = std::vector<uint8_t>(console::kColumns * console::kRows * 2);
+    std::vector<uint8_t> cells = std::vector<uint8_t>(pc::kColumns * pc::kRows * 2);
 
     TestScreen() {
         for (std::size_t i = 0; i < cells.size(); i += 2) {
@@ -164,13 +164,13 @@ struct TestScreen {
     }
     TestScreen& put(int row, int column, std::string_view text) {
         for (std::size_t i = 0; i < text.size(); ++i) {
-            cells[static_cast<std::size_t>((row * console::kColumns + column) * 2) + 2 * i] =
+            cells[static_cast<std::size_t>((row * pc::kColumns + column) * 2) + 2 * i] =
                 static_cast<uint8_t>(text[i]);
         }
         return *this;
     }
-    console::ScreenView view() const {
-        console::ScreenView v;
+    pc::ScreenView view() const {
+        pc::ScreenView v;
         v.cells = cells;
         v.cursorRow = 24;
         v.cursorColumn = 34;
@@ -182,21 +182,21 @@ struct TestScreen {
 };
 
 // Records the keys that reach the emulated PC.
-class KeySink : public console::InputSink {
+class KeySink : public pc::InputSink {
   public:
     std::string keys;
     void keyBytes(std::span<const uint8_t> bytes) override {
         keys.append(bytes.begin(), bytes.end());
     }
-    void mousePress(console::MouseButton) override { keys += "<press>"; }
-    void mouseRelease(console::MouseButton) override { keys += "<release>"; }
+    void mousePress(pc::MouseButton) override { keys += "<press>"; }
+    void mouseRelease(pc::MouseButton) override { keys += "<release>"; }
     void mouseMotion(int, int dy) override { keys += "<motion " + std::to_string(dy) + ">"; }
     void inputEnded() override { ended = true; }
     bool ended = false;
 };
 
 // Pumps until the keys hold `count` bytes or the input ends.
-void pumpFor(console::TerminalEdge& edge, KeySink& sink, std::size_t count) {
+void pumpFor(host::TerminalEdge& edge, KeySink& sink, std::size_t count) {
     const auto guard = Clock::now() + std::chrono::seconds(10);
     while (sink.keys.size() < count && !sink.ended && Clock::now() < guard) {
         edge.pumpInput(sink, -1);

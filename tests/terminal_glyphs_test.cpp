@@ -4,17 +4,17 @@
 #include <string>
 #include <vector>
 
-#include "console/machine.h"
-#include "console/terminalglyphs.h"
+#include "host/terminalglyphs.h"
+#include "pc/machine.h"
 
-using console::cp437Of;
-using console::glyphOf;
+using host::cp437Of;
+using host::glyphOf;
 
 namespace {
 
 std::string utf8(char32_t c) {
     std::string s;
-    console::appendUtf8(s, c);
+    host::appendUtf8(s, c);
     return s;
 }
 
@@ -93,14 +93,14 @@ TEST(LineModeText, GlyphsAsUtf8AndTheLineControlsAsTheyAre) {
         {"otherControlsAreGlyphs", "\x1b", "\xe2\x86\x90"},
     };
     for (const LineModeCase& c : cases) {
-        EXPECT_EQ(console::lineModeText(bytesOf(c.bytes)), c.text) << c.name;
+        EXPECT_EQ(host::lineModeText(bytesOf(c.bytes)), c.text) << c.name;
     }
 }
 
 // An 80 x 25 screen of cells in attribute 1Fh, filled with character fill.
 std::vector<uint8_t> screenOf(uint8_t fill) {
     std::vector<uint8_t> cells;
-    for (int i = 0; i < console::kColumns * console::kRows; ++i) {
+    for (int i = 0; i < pc::kColumns * pc::kRows; ++i) {
         cells.push_back(fill);
         cells.push_back(0x1F);
     }
@@ -109,14 +109,14 @@ std::vector<uint8_t> screenOf(uint8_t fill) {
 
 void put(std::vector<uint8_t>& cells, int row, int column, const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        cells[static_cast<std::size_t>((row * console::kColumns + column) * 2) + 2 * i] =
+        cells[static_cast<std::size_t>((row * pc::kColumns + column) * 2) + 2 * i] =
             static_cast<uint8_t>(text[i]);
     }
 }
 
 TEST(ScreenText, ABlankScreenLeavesNothing) {
-    EXPECT_EQ(console::screenText(screenOf(0x20)), "");
-    EXPECT_EQ(console::screenText(screenOf(0x00)), "");
+    EXPECT_EQ(host::screenText(screenOf(0x20)), "");
+    EXPECT_EQ(host::screenText(screenOf(0x00)), "");
 }
 
 // Rows lose their trailing blanks and the screen its blank rows at the
@@ -126,7 +126,7 @@ TEST(ScreenText, RowsAsTheScreenShowedThem) {
     put(cells, 0, 2, "June 17");
     put(cells, 2, 0, "\xb3 DOS Write Error.");
     put(cells, 2, 40, "   ");
-    EXPECT_EQ(console::screenText(cells), "  June 17\r\n\r\n\xe2\x94\x82 DOS Write Error.\r\n");
+    EXPECT_EQ(host::screenText(cells), "  June 17\r\n\r\n\xe2\x94\x82 DOS Write Error.\r\n");
 }
 
 TEST(ScreenText, TheStatusRowCounts) {
@@ -137,7 +137,7 @@ TEST(ScreenText, TheStatusRowCounts) {
         expected += "\r\n";
     }
     expected += " ESC:Exit\r\n";
-    EXPECT_EQ(console::screenText(cells), expected);
+    EXPECT_EQ(host::screenText(cells), expected);
 }
 
 }  // namespace

@@ -3,15 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "console/terminalinput.h"
+#include "host/terminalinput.h"
 
-using console::MouseButton;
-using console::MouseReport;
-using console::PcKey;
-using console::TerminalEvent;
-using console::TerminalInput;
+using host::MouseReport;
+using host::PcKey;
+using host::TerminalEvent;
+using host::TerminalInput;
+using pc::MouseButton;
 
-namespace console {
+namespace host {
 
 void PrintTo(const TerminalEvent& e, std::ostream* os) {
     if (e.kind == TerminalEvent::Kind::Key) {
@@ -25,7 +25,7 @@ void PrintTo(const TerminalEvent& e, std::ostream* os) {
         << static_cast<int>(e.mouse.button) << " at " << e.mouse.row << ',' << e.mouse.column;
 }
 
-}  // namespace console
+}  // namespace host
 
 namespace {
 

@@ -3,18 +3,18 @@
 #include <string>
 #include <vector>
 
-#include "console/terminalmouse.h"
+#include "host/terminalmouse.h"
 
-using console::MouseButton;
-using console::MouseReport;
-using console::MouseTracker;
+using host::MouseReport;
+using host::MouseTracker;
+using pc::MouseButton;
 
 namespace {
 
 using Action = MouseReport::Action;
 
 // Writes down what reaches the emulated PC's mouse driver.
-class RecordingSink : public console::InputSink {
+class RecordingSink : public pc::InputSink {
   public:
     std::vector<std::string> log;
     void keyBytes(std::span<const uint8_t>) override { log.push_back("keys"); }

@@ -5,8 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "casefold.h"
 #include "docimage/layout.h"
-#include "viewer/casefold.h"
+#include "screenplaces.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
@@ -17,7 +18,6 @@ namespace {
 
 using CommandResult = Viewer::CommandResult;
 
-constexpr uint8_t kStatusRow = 24;
 constexpr uint8_t kFindPromptColumn = 34;  // " Find:" in columns 34-39, blanks to 53
 constexpr uint8_t kPatternColumn = 40;     // where the typed pattern goes
 constexpr uint8_t kChapterMark = 0x00;     // F2: the byte in every chapter heading
@@ -76,13 +76,13 @@ struct Command {
 };
 
 constexpr Command kExtendedCommands[] = {
-    {scan::kF7, find},             // the find prompt
-    {scan::kF8, repeat},           // the last search again
-    {scan::kF2, nextChapter},      // the next chapter heading
-    {scan::kF3, searchF3},         // the next byte FFh
-    {scan::kAltF, exportCommand},  // the text to a file
-    {scan::kAltH, printCommand},   // the text to the printer
-    {scan::kF1, helpCommand},      // the help box
+    {pc::scan::kF7, find},             // the find prompt
+    {pc::scan::kF8, repeat},           // the last search again
+    {pc::scan::kF2, nextChapter},      // the next chapter heading
+    {pc::scan::kF3, searchF3},         // the next byte FFh
+    {pc::scan::kAltF, exportCommand},  // the text to a file
+    {pc::scan::kAltH, printCommand},   // the text to the printer
+    {pc::scan::kF1, helpCommand},      // the help box
 };
 
 constexpr Command kLetterCommands[] = {
@@ -120,7 +120,7 @@ Viewer::CommandResult Viewer::handleCommandKey(KeyCode key) {
 // the entry as Enter does: what was typed before it is searched for.
 bool Viewer::findPrompt() {
     setCursor(kStatusRow, kFindPromptColumn);
-    writeStdout(layout::kFindPrompt, layout::kFindPromptLength);
+    writeStdout(layout::kFindPromptAt, layout::kFindPromptLength);
     restoreCursor();
     setCursor(kStatusRow, kPatternColumn);
     editField(search.patternField);

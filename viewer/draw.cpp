@@ -6,6 +6,7 @@
 
 #include "docimage/layout.h"
 #include "docimage/records.h"
+#include "screenplaces.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
@@ -14,24 +15,12 @@ namespace layout = docimage::layout;
 
 namespace {
 
-constexpr uint8_t kVideoPage = 0;
-constexpr uint8_t kTab = 0x09;
-constexpr uint8_t kBlank = 0x20;
 constexpr uint8_t kClearCharacter = 0x00;  // the direct clear leaves character 00h, not a blank
 constexpr int kTabCells = 8;
-constexpr int kMarkPairs = 3;
-constexpr int kCellBytes = 2;
-constexpr int kRowBytes = console::kColumns * kCellBytes;
-constexpr int kPageAreaCells = ViewState::pageHeight * console::kColumns;
+constexpr int kPageAreaCells = ViewState::pageHeight * pc::kColumns;
 
-constexpr uint8_t kStatusRow = 24;
 constexpr uint8_t kStatusTextColumns = 79;  // column 79 of the status row is never written
-constexpr uint8_t kParkColumn = 34;
-constexpr uint8_t kLastPageRow = 23;
-constexpr uint8_t kLastColumn = 79;
-constexpr uint8_t kBlankWholeWindow = 0;  // scroll line count 0 blanks the window
-constexpr uint16_t kLineEndLength = 2;
-constexpr uint16_t kNoLineEndFrom = 80;  // a stored length of 80 or more fills the row itself
+constexpr uint16_t kNoLineEndFrom = 80;     // a stored length of 80 or more fills the row itself
 
 // The number of lines from lineCounter on that one page shows: 24, fewer on
 // the last page, none from a top at or past the end.
@@ -40,7 +29,7 @@ int linesOnPage(uint16_t lineCounter, uint16_t lineCount) {
 }
 
 uint16_t statusTextFor(const RunMode& mode) {
-    return mode.pauseMode != 0 ? layout::kPauseStatusText : layout::kStatusText;
+    return mode.pauseMode != 0 ? layout::kPauseStatusTextAt : layout::kStatusTextAt;
 }
 
 }  // namespace
@@ -55,7 +44,7 @@ void Viewer::drawPageDirect() {
         const DrawnLine drawn = drawLineDirect(record, rowStart, attribute);
         attribute = drawn.attribute;
         record = drawn.next;
-        rowStart = static_cast<uint16_t>(rowStart + kRowBytes);
+        rowStart = static_cast<uint16_t>(rowStart + pc::kRowBytes);
         ++view.lineCounter;
     }
 }
@@ -68,7 +57,7 @@ void Viewer::drawPageDirect() {
 Viewer::DrawnLine Viewer::drawLineDirect(uint16_t record, uint16_t rowStart, uint8_t attribute) {
     const docimage::RecordText text = docimage::recordLength(segment_, record);
     const uint16_t next = static_cast<uint16_t>(text.text + text.length);
-    const int rowEnd = rowStart + kRowBytes;
+    const int rowEnd = rowStart + pc::kRowBytes;
     int at = rowStart;
     const auto putCell = [&](uint8_t character) {
         if (at >= rowEnd) {
@@ -76,19 +65,19 @@ Viewer::DrawnLine Viewer::drawLineDirect(uint16_t record, uint16_t rowStart, uin
         }
         machine_.videoWrite(screen.videoSegment, static_cast<uint16_t>(at), character);
         machine_.videoWrite(screen.videoSegment, static_cast<uint16_t>(at + 1), attribute);
-        at += kCellBytes;
+        at += pc::kCellBytes;
     };
 
     for (uint16_t i = 0; i < text.length; ++i) {
         const uint8_t b = segment_.byte(static_cast<uint16_t>(text.text + i));
-        if (b == kTab) {
+        if (b == pc::kTab) {
             for (int blank = 0; blank < kTabCells; ++blank) {
-                putCell(kBlank);
+                putCell(pc::kBlank);
             }
             continue;
         }
         bool marked = false;
-        for (int pair = 0; pair < kMarkPairs && !marked; ++pair) {
+        for (int pair = 0; pair < docimage::kMarkPairCount && !marked; ++pair) {
             const docimage::MarkPair mark = header_.markPair(pair);
             if (b == mark.markByte) {
                 attribute = attribute == mark.markAttr ? header_.textAttr() : mark.markAttr;
@@ -115,7 +104,7 @@ void Viewer::drawPageDos() {
     for (int i = 0; i < lines; ++i) {
         const docimage::RecordText text = docimage::recordLength(segment_, record);
         if (text.length == 0) {
-            writeStdout(layout::kLineEnd, kLineEndLength);
+            writeStdout(layout::kLineEndAt, layout::kLineEndLength);
             record = text.text;
         } else {
             const docimage::ExpandedLine line =
@@ -123,7 +112,7 @@ void Viewer::drawPageDos() {
             writeStdout(line.buffer, line.length);
             // The test is on the stored length, not on the expanded width.
             if (text.length < kNoLineEndFrom) {
-                writeStdout(layout::kLineEnd, kLineEndLength);
+                writeStdout(layout::kLineEndAt, layout::kLineEndLength);
             }
             record = line.next;
         }
@@ -134,7 +123,8 @@ void Viewer::drawPageDos() {
 
 void Viewer::clearTextArea() {
     if (mode.directVideo == 0) {
-        machine_.biosScrollUp(kBlankWholeWindow, screen.pageAttr, 0, 0, kLastPageRow, kLastColumn);
+        machine_.biosScrollUp(pc::kBlankWholeWindow, screen.pageAttr, 0, 0, kLastPageRow,
+                              pc::kLastColumn);
         return;
     }
     if (mode.noRetraceWait == 0) {
@@ -142,7 +132,7 @@ void Viewer::clearTextArea() {
     }
     const uint8_t attribute = header_.textAttr();
     for (int cell = 0; cell < kPageAreaCells; ++cell) {
-        const auto at = static_cast<uint16_t>(cell * kCellBytes);
+        const auto at = static_cast<uint16_t>(cell * pc::kCellBytes);
         machine_.videoWrite(screen.videoSegment, at, kClearCharacter);
         machine_.videoWrite(screen.videoSegment, static_cast<uint16_t>(at + 1), attribute);
     }
@@ -151,7 +141,7 @@ void Viewer::clearTextArea() {
 // Returns at once when a retrace is already in progress; there is no time
 // limit, the adapter reports one at regular intervals.
 void Viewer::waitRetrace() {
-    while ((machine_.portIn(console::kStatusPort) & console::kRetraceBit) == 0) {
+    while ((machine_.portIn(pc::kStatusPort) & pc::kRetraceBit) == 0) {
     }
 }
 
@@ -162,7 +152,7 @@ void Viewer::drawStatusText(uint16_t text) {
     const uint8_t attribute = header_.statusAttr();
     for (uint8_t column = 0; column < kStatusTextColumns; ++column) {
         const uint8_t character = segment_.byte(static_cast<uint16_t>(text + column));
-        machine_.biosWriteCharAttr(kVideoPage, character, attribute, 1);
+        machine_.biosWriteCharAttr(pc::kVideoPage, character, attribute, 1);
         if (column + 1 < kStatusTextColumns) {
             setCursor(kStatusRow, static_cast<uint8_t>(column + 1));
         }
@@ -171,7 +161,7 @@ void Viewer::drawStatusText(uint16_t text) {
 
 void Viewer::drawStatusLine() {
     drawInitialStatus();
-    setCursor(kStatusRow, kParkColumn);
+    setCursor(kStatusRow, kStatusParkColumn);
 }
 
 void Viewer::drawInitialStatus() {
@@ -180,13 +170,13 @@ void Viewer::drawInitialStatus() {
 }
 
 void Viewer::setCursor(uint8_t row, uint8_t column) {
-    machine_.biosSetCursorPosition(kVideoPage, row, column);
+    machine_.biosSetCursorPosition(pc::kVideoPage, row, column);
 }
 
 // No caller looks at the result of this write.
 void Viewer::writeStdout(uint16_t buffer, uint16_t count) {
     const std::vector<uint8_t> bytes = segment_.read(buffer, count);
-    machine_.dosWrite(console::kStdoutHandle, bytes);
+    machine_.dosWrite(pc::kStdoutHandle, bytes);
 }
 
 }  // namespace viewer

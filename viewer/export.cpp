@@ -18,7 +18,6 @@ constexpr uint8_t kPrinterQuestionColumn = 29;
 constexpr uint16_t kNormalFile = 0;      // the attribute of the created file
 constexpr uint8_t kLowerCaseBit = 0x20;  // folds Y to y, and so 59h to 79h
 constexpr uint8_t kYes = 'y';
-constexpr uint16_t kLineEndLength = 2;
 
 // The key code handed to the key step after a yes to the export question:
 // an extended code that is neither ESC nor a navigation key, so the page
@@ -32,7 +31,7 @@ bool answersYes(KeyCode answer) {
 // "DOS Write Error." at the cursor, then the exit tail: the screen stays as
 // it is.
 [[noreturn]] void reportWriteError(Viewer& viewer) {
-    viewer.writeStdout(layout::kWriteErrorMessage, layout::kWriteErrorMessageLength);
+    viewer.writeStdout(layout::kWriteErrorMessageAt, layout::kWriteErrorMessageLength);
     viewer.exitProgram();
 }
 
@@ -41,7 +40,7 @@ bool answersYes(KeyCode answer) {
 // of the text, so it ends the program with the write error.
 uint16_t writeWhole(Viewer& viewer, uint16_t handle, uint16_t offset, uint16_t count) {
     const std::vector<uint8_t> bytes = viewer.segment().read(offset, count);
-    const console::DosResult result = viewer.machine().dosWrite(handle, bytes);
+    const pc::DosResult result = viewer.machine().dosWrite(handle, bytes);
     if (!result.ok || result.value < count) {
         reportWriteError(viewer);
     }
@@ -58,7 +57,7 @@ uint16_t Viewer::writeAllLines(uint16_t handle) {
         const docimage::ExpandedLine line = docimage::expandTabs(segment_, text.text, text.length);
         ++view.lineCounter;
         writeWhole(*this, handle, line.buffer, line.length);
-        lastResult = writeWhole(*this, handle, layout::kLineEnd, kLineEndLength);
+        lastResult = writeWhole(*this, handle, layout::kLineEndAt, layout::kLineEndLength);
         record = line.next;
     } while (view.lineCounter != header_.lineCount());
     return lastResult;
@@ -67,7 +66,7 @@ uint16_t Viewer::writeAllLines(uint16_t handle) {
 KeyCode Viewer::exportText() {
     clearTextArea();
     setCursor(kQuestionRow, kExportQuestionColumn);
-    writeStdout(layout::kExportQuestion, layout::kExportQuestionLength);
+    writeStdout(layout::kExportQuestionAt, layout::kExportQuestionLength);
     const KeyCode answer = readKey();
     view.redrawPending = 1;
     view.forceRedraw = 1;
@@ -78,7 +77,7 @@ KeyCode Viewer::exportText() {
     // A create that fails is reported like a failed write: the user asked
     // for the file and must not be left believing it was written. DOS's
     // create refuses a name that would leave the current directory.
-    const console::DosResult created = machine_.dosCreate(header_.exportName(), kNormalFile);
+    const pc::DosResult created = machine_.dosCreate(header_.exportName(), kNormalFile);
     if (!created.ok) {
         reportWriteError(*this);
     }
@@ -92,7 +91,7 @@ KeyCode Viewer::exportText() {
 KeyCode Viewer::printText() {
     clearTextArea();
     setCursor(kQuestionRow, kPrinterQuestionColumn);
-    writeStdout(layout::kPrinterQuestion, layout::kPrinterQuestionLength);
+    writeStdout(layout::kPrinterQuestionAt, layout::kPrinterQuestionLength);
     const auto answer = static_cast<KeyCode>(readKey() | kLowerCaseBit);
     view.redrawPending = 1;
     view.forceRedraw = 1;
@@ -100,7 +99,7 @@ KeyCode Viewer::printText() {
         return answer;
     }
     view.lineCounter = 0;
-    return writeAllLines(console::kPrinterHandle);
+    return writeAllLines(pc::kPrinterHandle);
 }
 
 }  // namespace viewer

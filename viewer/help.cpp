@@ -13,8 +13,7 @@ namespace {
 // 39 characters, so the box stands on a blank margin.
 constexpr uint8_t kWindowBottom = 16;
 constexpr uint8_t kWindowRight = 40;
-constexpr uint8_t kBlankWholeWindow = 0;  // scroll line count 0 blanks the window
-constexpr int kHelpMark = 2;              // the third mark pair colours the window
+constexpr int kHelpMark = 2;  // the third mark pair colours the window
 constexpr uint8_t kMonochromeHelpAttr = 0x0F;
 
 // What showHelp hands to the key step: an extended code without a meaning,
@@ -24,19 +23,19 @@ constexpr KeyCode kAfterHelp = 0x0000;
 }  // namespace
 
 uint8_t Viewer::helpAttr() const {
-    if (screen.videoSegment == console::kColourSegment) {
+    if (screen.videoSegment == pc::kColourSegment) {
         return header_.markPair(kHelpMark).markAttr;
     }
     return kMonochromeHelpAttr;
 }
 
 KeyCode Viewer::showHelp() {
-    machine_.biosScrollUp(kBlankWholeWindow, helpAttr(), 0, 0, kWindowBottom, kWindowRight);
+    machine_.biosScrollUp(pc::kBlankWholeWindow, helpAttr(), 0, 0, kWindowBottom, kWindowRight);
     setCursor(0, 0);
     // The console writes characters only, so the box takes the window's
     // attribute; each CR LF starts the next row at column 0.
-    writeStdout(layout::kHelpBox, layout::kHelpBoxSize);
-    while (lowByte(readKey()) != kEsc) {
+    writeStdout(layout::kHelpBoxAt, layout::kHelpBoxSize);
+    while (lowByte(readKey()) != pc::kEsc) {
         // Every other key and mouse event is read and dropped.
     }
     view.forceRedraw = 1;

@@ -8,19 +8,13 @@ namespace viewer {
 
 namespace {
 
-constexpr uint16_t kMouseInstalled = 0xFFFF;
-constexpr uint16_t kLeftButton = 0;
-constexpr uint16_t kRightButton = 1;
-constexpr uint16_t kLeftButtonDown = 0x0001;  // bit 0 of the button state
-constexpr int16_t kMotionThreshold = 10;      // mickeys; up to this much is no move
-constexpr uint8_t kCharacterWaiting = 0xFF;
-constexpr uint8_t kExtendedLead = 0x00;  // an extended key reads as 00h, then its scan code
+constexpr int16_t kMotionThreshold = 10;  // mickeys; up to this much is no move
 
-constexpr KeyCode kLeftHeld = scan::kUp;        // pressed and still down when queried
-constexpr KeyCode kLeftReleased = scan::kPgDn;  // pressed and already released
-constexpr KeyCode kRightPressed = kEsc;         // an extended value that counts as ESC
-constexpr KeyCode kMotionDown = scan::kDown;
-constexpr KeyCode kMotionUp = scan::kUp;
+constexpr KeyCode kLeftHeld = pc::scan::kUp;        // pressed and still down when queried
+constexpr KeyCode kLeftReleased = pc::scan::kPgDn;  // pressed and already released
+constexpr KeyCode kRightPressed = pc::kEsc;         // an extended value that counts as ESC
+constexpr KeyCode kMotionDown = pc::scan::kDown;
+constexpr KeyCode kMotionUp = pc::scan::kUp;
 
 constexpr KeyCode ordinaryKey(uint8_t character) {
     return static_cast<KeyCode>(kOrdinaryHigh << 8 | character);
@@ -30,7 +24,7 @@ constexpr KeyCode ordinaryKey(uint8_t character) {
 
 // The motion read after the reset drops whatever moved before start-up.
 void Viewer::detectMouse() {
-    if (machine_.mouseReset() != kMouseInstalled) {
+    if (machine_.mouseReset() != pc::mouse::kInstalled) {
         return;
     }
     screen.mousePresent = 1;
@@ -42,9 +36,9 @@ void Viewer::detectMouse() {
 // each pass ending at the first of them that has something.
 KeyCode Viewer::readKey() {
     for (;;) {
-        if (machine_.dosInputStatus() == kCharacterWaiting) {
+        if (machine_.dosInputStatus() == pc::kKeyWaiting) {
             const uint8_t character = machine_.dosDirectInput();
-            if (character != kExtendedLead) {
+            if (character != pc::kExtendedLead) {
                 return ordinaryKey(character);
             }
             return machine_.dosDirectInput();
@@ -52,11 +46,11 @@ KeyCode Viewer::readKey() {
         if (screen.mousePresent != 1) {
             continue;
         }
-        const console::ButtonPress left = machine_.mouseButtonPress(kLeftButton);
+        const pc::ButtonPress left = machine_.mouseButtonPress(pc::mouse::kLeftButton);
         if (static_cast<int16_t>(left.pressCount) > 0) {
-            return (left.buttonState & kLeftButtonDown) != 0 ? kLeftHeld : kLeftReleased;
+            return (left.buttonState & pc::mouse::kLeftButtonDown) != 0 ? kLeftHeld : kLeftReleased;
         }
-        if (machine_.mouseButtonPress(kRightButton).pressCount != 0) {
+        if (machine_.mouseButtonPress(pc::mouse::kRightButton).pressCount != 0) {
             return kRightPressed;
         }
         const int16_t vertical = machine_.mouseMotion().vertical;

@@ -35,12 +35,12 @@ struct NavigationKey {
 };
 
 constexpr NavigationKey kNavigationKeys[] = {
-    {scan::kPgDn, [](Viewer& viewer) { return viewer.pageDown(); }},
-    {scan::kPgUp, [](Viewer& viewer) { return viewer.pageUp(); }},
-    {scan::kUp, [](Viewer& viewer) { return viewer.lineUp(); }},
-    {scan::kDown, [](Viewer& viewer) { return viewer.lineDown(); }},
-    {scan::kHome, homeTop},
-    {scan::kEnd, endTop},
+    {pc::scan::kPgDn, [](Viewer& viewer) { return viewer.pageDown(); }},
+    {pc::scan::kPgUp, [](Viewer& viewer) { return viewer.pageUp(); }},
+    {pc::scan::kUp, [](Viewer& viewer) { return viewer.lineUp(); }},
+    {pc::scan::kDown, [](Viewer& viewer) { return viewer.lineDown(); }},
+    {pc::scan::kHome, homeTop},
+    {pc::scan::kEnd, endTop},
 };
 
 // An ordinary key: with forceRedraw set it only has the page drawn again
@@ -89,7 +89,7 @@ bool Viewer::keyStep() {
         const KeyCode key = command.key;
         // The low byte alone: the ESC key, the right mouse button (001Bh) and
         // any value a command hands back with that low byte all quit.
-        if (lowByte(key) == kEsc) {
+        if (lowByte(key) == pc::kEsc) {
             return true;
         }
         if (mode.pauseMode != 0) {

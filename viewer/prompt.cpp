@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "docimage/layout.h"
+#include "screenplaces.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
@@ -13,17 +14,10 @@ namespace layout = docimage::layout;
 
 namespace {
 
-constexpr uint8_t kStatusRow = 24;
 constexpr uint8_t kPagePromptColumn = 44;  // " Page:" in columns 44-49, blanks to 54
 constexpr uint8_t kPageDigitColumn = 51;   // where the first digit goes
 constexpr uint8_t kPage = ViewState::pageHeight;
 constexpr uint16_t kDecimalBase = 10;
-
-constexpr uint8_t kBackspace = 0x08;
-constexpr uint8_t kEnter = 0x0D;
-constexpr uint8_t kExtendedLead = 0x00;  // DOS 08h gives 00h, then the scan code
-constexpr uint8_t kBlank = 0x20;
-constexpr uint8_t kVideoPage = 0;
 
 bool isDigit(uint8_t character) {
     return character >= '0' && character <= '9';
@@ -63,7 +57,7 @@ uint16_t Viewer::handleCharKey(uint8_t character) {
 
 void Viewer::showPagePrompt() {
     setCursor(kStatusRow, kPagePromptColumn);
-    writeStdout(layout::kPagePrompt, segment_.byte(layout::kPagePromptCount));
+    writeStdout(layout::kPagePromptAt, segment_.byte(layout::kPagePromptCountAt));
     setCursor(kStatusRow, kPageDigitColumn);
 }
 
@@ -92,19 +86,19 @@ bool Viewer::editField(InputField& field) {
     };
     for (;;) {
         const uint8_t character = machine_.dosInput();
-        if (character == kBackspace) {
+        if (character == pc::kBackspace) {
             if (taken > 0) {
                 --taken;
-                const console::CursorInfo cursor = machine_.biosReadCursor(kVideoPage);
+                const pc::CursorInfo cursor = machine_.biosReadCursor(pc::kVideoPage);
                 const auto column = static_cast<uint8_t>(cursor.column > 0 ? cursor.column - 1 : 0);
-                machine_.biosSetCursorPosition(kVideoPage, cursor.row, column);
-                machine_.biosWriteChar(kVideoPage, kBlank, 1);
+                machine_.biosSetCursorPosition(pc::kVideoPage, cursor.row, column);
+                machine_.biosWriteChar(pc::kVideoPage, pc::kBlank, 1);
             }
-        } else if (character == kEsc) {
+        } else if (character == pc::kEsc) {
             return end(true);
-        } else if (character == kEnter) {
+        } else if (character == pc::kCarriageReturn) {
             return end(false);
-        } else if (character == kExtendedLead) {
+        } else if (character == pc::kExtendedLead) {
             machine_.dosInput();  // the scan code, never taken as a character
         } else if (!refuses(field, character)) {
             field.chars[taken++] = character;

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "casefold.h"
 #include "docimage/records.h"
-#include "viewer/casefold.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
@@ -14,12 +14,7 @@ namespace viewer {
 namespace {
 
 constexpr uint16_t kPage = ViewState::pageHeight;
-constexpr uint8_t kBell = 0x07;
-constexpr uint8_t kTab = 0x09;
 constexpr uint8_t kTabExtraCells = 7;  // a TAB takes 8 cells where a byte takes 1
-constexpr int kMarkPairs = 3;
-constexpr uint16_t kRowBytes = 160;  // 80 cells of character and attribute
-constexpr uint16_t kCellBytes = 2;
 constexpr uint8_t kIntensityBit = 0x08;
 constexpr uint8_t kMonochromeHighlight = 0xF0;
 
@@ -98,7 +93,7 @@ Viewer::SearchResult Viewer::findNext() {
         return {true, top};
     }
 
-    machine_.dosCharOut(kBell);
+    machine_.dosCharOut(pc::kBell);
     // A chapter set-up moved pageTop to where its search began; the view it
     // gives back is the one of before the key.
     const uint16_t viewTop =
@@ -113,14 +108,14 @@ Viewer::SearchResult Viewer::findNext() {
 void Viewer::paintHighlight() {
     const uint16_t rowStart = matchRowOffset();
     computeMatchScreenColumn();
-    const auto cell = static_cast<uint16_t>(rowStart + kCellBytes * search.matchScreenColumn);
+    const auto cell = static_cast<uint16_t>(rowStart + pc::kCellBytes * search.matchScreenColumn);
     if (search.highlightOn != 1) {
         return;
     }
     const uint8_t attribute = highlightAttr();
     const std::size_t cells = patternLength(search.patternField);
     for (std::size_t i = 0; i < cells; ++i) {
-        const auto attributeByte = static_cast<uint16_t>(cell + kCellBytes * i + 1);
+        const auto attributeByte = static_cast<uint16_t>(cell + pc::kCellBytes * i + 1);
         machine_.videoWrite(screen.videoSegment, attributeByte, attribute);
     }
 }
@@ -136,11 +131,11 @@ void Viewer::computeMatchScreenColumn() {
     uint8_t marks = 0;
     for (uint16_t i = 0; i < search.matchColumn; ++i) {
         const uint8_t byte = segment_.byte(static_cast<uint16_t>(line.text + i));
-        if (byte == kTab) {
+        if (byte == pc::kTab) {
             ++tabs;
             continue;
         }
-        for (int pair = 0; pair < kMarkPairs; ++pair) {
+        for (int pair = 0; pair < docimage::kMarkPairCount; ++pair) {
             if (byte == header_.markPair(pair).markByte) {
                 ++marks;
                 break;
@@ -152,11 +147,11 @@ void Viewer::computeMatchScreenColumn() {
 }
 
 uint16_t Viewer::matchRowOffset() const {
-    return static_cast<uint16_t>(search.matchRow * kRowBytes);
+    return static_cast<uint16_t>(search.matchRow * pc::kRowBytes);
 }
 
 uint8_t Viewer::highlightAttr() const {
-    if (screen.videoSegment == console::kColourSegment) {
+    if (screen.videoSegment == pc::kColourSegment) {
         return static_cast<uint8_t>(header_.statusAttr() | kIntensityBit);
     }
     return kMonochromeHighlight;

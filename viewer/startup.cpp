@@ -2,37 +2,25 @@
 // mouse, saves and hides the cursor, chooses the text buffer, applies the
 // command-line switch and prepares the screen; each pass of the main loop
 // draws when a redraw is pending, paints the highlight and runs one key step.
+#include "screenplaces.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
 
 namespace {
 
-constexpr uint8_t kVideoPage = 0;
-constexpr uint16_t kEgaInfoPreset = 0x0010;  // an EGA or VGA BIOS replaces this word
-constexpr uint8_t kEquipmentVideoShift = 4;
-constexpr uint8_t kEquipmentVideoMask = 0x03;
-constexpr uint8_t kEquipmentMonochrome = 3;  // 80 x 25 monochrome
-
 constexpr uint8_t kHiddenCursorStart = 0x20;  // bit 5 of the start line hides the cursor
 constexpr uint8_t kHiddenCursorEnd = 0x00;
 
 constexpr uint16_t kWholeBufferCells = 8192;  // 16 KB, far more than the 2000 shown
-constexpr uint8_t kBlank = 0x20;
-constexpr uint8_t kBorderShift = 4;         // the border takes the background colour
-constexpr uint8_t kModeControlText = 0x09;  // 80 x 25 text, video on, blinking off
+constexpr uint8_t kBorderShift = 4;           // the border takes the background colour
+constexpr uint8_t kModeControlText = 0x09;    // 80 x 25 text, video on, blinking off
 constexpr uint8_t kExitAttr = 0x07;
 constexpr uint8_t kExitCode = 0;
 
-constexpr uint8_t kBlankWholeWindow = 0;  // scroll line count 0 blanks the window
-constexpr uint8_t kLastRow = 24;
-constexpr uint8_t kLastColumn = 79;
-constexpr uint8_t kQuitRow = 24;
-constexpr uint8_t kQuitColumn = 34;  // where drawStatusLine parks the cursor
-
 }  // namespace
 
-Viewer::Viewer(console::Machine& machine, docimage::Segment& segment)
+Viewer::Viewer(pc::Machine& machine, docimage::Segment& segment)
     : machine_(machine), segment_(segment), header_(segment) {}
 
 void Viewer::runViewer() {
@@ -44,7 +32,7 @@ void Viewer::runViewer() {
 
 void Viewer::startViewer() {
     detectMouse();
-    const console::CursorInfo cursor = machine_.biosReadCursor(kVideoPage);
+    const pc::CursorInfo cursor = machine_.biosReadCursor(pc::kVideoPage);
     screen.savedCursorStart = cursor.startLine;
     screen.savedCursorEnd = cursor.endLine;
     initViewer();
@@ -54,7 +42,7 @@ void Viewer::initViewer() {
     hideCursor();
     selectVideoBuffer();
     readSwitch();
-    if (screen.videoSegment == console::kColourSegment) {
+    if (screen.videoSegment == pc::kColourSegment) {
         screen.pageAttr = header_.textAttr();
         resetScreen();
     } else {
@@ -83,15 +71,15 @@ void Viewer::selectVideoBuffer() {
     bool monochrome = ega.monochrome;
     if (!ega.answered) {
         const uint16_t equipment = machine_.biosEquipmentList();
-        monochrome =
-            ((equipment >> kEquipmentVideoShift) & kEquipmentVideoMask) == kEquipmentMonochrome;
+        monochrome = ((equipment >> pc::equipment::kVideoShift) & pc::equipment::kVideoMask) ==
+                     pc::equipment::kVideoMonochrome;
     }
-    screen.videoSegment = monochrome ? console::kMonoSegment : console::kColourSegment;
+    screen.videoSegment = monochrome ? pc::kMonoSegment : pc::kColourSegment;
 }
 
 Viewer::EgaInfo Viewer::hasEgaInfo() {
-    const uint16_t answer = machine_.biosEgaInfo(kEgaInfoPreset);
-    if (answer == kEgaInfoPreset) {
+    const uint16_t answer = machine_.biosEgaInfo(pc::kEgaInfoPreset);
+    if (answer == pc::kEgaInfoPreset) {
         return {false, false};
     }
     return {true, highByte(answer) != 0};
@@ -103,15 +91,16 @@ void Viewer::resetScreen() {
     waitRetrace();
     for (uint16_t cell = 0; cell < kWholeBufferCells; ++cell) {
         const auto at = static_cast<uint16_t>(cell * 2);
-        machine_.videoWrite(screen.videoSegment, at, kBlank);
+        machine_.videoWrite(screen.videoSegment, at, pc::kBlank);
         machine_.videoWrite(screen.videoSegment, static_cast<uint16_t>(at + 1), screen.pageAttr);
     }
     machine_.biosSetBorder(static_cast<uint8_t>(screen.pageAttr >> kBorderShift));
-    machine_.portOut(console::kModeControlPort, kModeControlText);
+    machine_.portOut(pc::kModeControlPort, kModeControlText);
 }
 
 void Viewer::clearScreen() {
-    machine_.biosScrollUp(kBlankWholeWindow, screen.pageAttr, 0, 0, kLastRow, kLastColumn);
+    machine_.biosScrollUp(pc::kBlankWholeWindow, screen.pageAttr, 0, 0, pc::kLastRow,
+                          pc::kLastColumn);
 }
 
 void Viewer::hideCursor() {
@@ -124,7 +113,7 @@ void Viewer::restoreCursor() {
 }
 
 void Viewer::quitPath() {
-    setCursor(kQuitRow, kQuitColumn);
+    setCursor(kStatusRow, kStatusParkColumn);
     exitViewer();
 }
 

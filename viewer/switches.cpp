@@ -36,9 +36,6 @@ constexpr Switch kSwitches[] = {
      }},
 };
 
-constexpr uint16_t kLineEndLength = 2;
-constexpr uint16_t kFormFeedsLength = 2;
-
 bool answersYes(KeyCode answer) {
     const uint8_t low = lowByte(answer);
     return low == 'y' || low == 'Y';
@@ -46,7 +43,7 @@ bool answersYes(KeyCode answer) {
 
 // "DOS Write Error." and CR LF at the cursor, then the exit tail.
 [[noreturn]] void reportWriteError(Viewer& viewer) {
-    viewer.writeStdout(layout::kWriteErrorMessage, layout::kWriteErrorMessageLength);
+    viewer.writeStdout(layout::kWriteErrorMessageAt, layout::kWriteErrorMessageLength);
     viewer.exitProgram();
 }
 
@@ -55,7 +52,7 @@ bool answersYes(KeyCode answer) {
 // whole text had been printed.
 void printWhole(Viewer& viewer, uint16_t offset, uint16_t count) {
     const std::vector<uint8_t> bytes = viewer.segment().read(offset, count);
-    const console::DosResult result = viewer.machine().dosWrite(console::kPrinterHandle, bytes);
+    const pc::DosResult result = viewer.machine().dosWrite(pc::kPrinterHandle, bytes);
     if (!result.ok || result.value < count) {
         reportWriteError(viewer);
     }
@@ -89,8 +86,9 @@ void Viewer::readSwitch() {
 // Both texts go out at the cursor DOS left, by their stored counts; the
 // screen is neither cleared nor reset.
 void Viewer::usagePath() {
-    writeStdout(layout::kUsageText, segment_.word(layout::kUsageTextCount));
-    writeStdout(layout::kUnknownSwitchMessage, segment_.word(layout::kUnknownSwitchMessageCount));
+    writeStdout(layout::kUsageTextAt, segment_.word(layout::kUsageTextCountAt));
+    writeStdout(layout::kUnknownSwitchMessageAt,
+                segment_.word(layout::kUnknownSwitchMessageCountAt));
     exitProgram();
 }
 
@@ -98,7 +96,7 @@ void Viewer::usagePath() {
 // a yes every record goes to the printer as stored, TABs, chapter marks and
 // mark bytes unchanged, each followed by CR LF, then two form feeds.
 void Viewer::hardCopy() {
-    writeStdout(layout::kPrinterQuestion, layout::kPrinterQuestionLength);
+    writeStdout(layout::kPrinterQuestionAt, layout::kPrinterQuestionLength);
     restoreCursor();
     if (!answersYes(readKey())) {
         exitProgram();
@@ -108,11 +106,11 @@ void Viewer::hardCopy() {
     do {
         const docimage::RecordText text = docimage::recordLength(segment_, record);
         printWhole(*this, text.text, text.length);
-        printWhole(*this, layout::kLineEnd, kLineEndLength);
+        printWhole(*this, layout::kLineEndAt, layout::kLineEndLength);
         ++view.lineCounter;
         record = static_cast<uint16_t>(text.text + text.length);
     } while (view.lineCounter < header_.lineCount());
-    printWhole(*this, layout::kFormFeeds, kFormFeedsLength);
+    printWhole(*this, layout::kFormFeedsAt, layout::kFormFeedsLength);
     exitProgram();
 }
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "console/machine.h"
 #include "docimage/composer.h"
 #include "docimage/loader.h"
-#include "tests/support/scriptededge.h"
+#include "pc/machine.h"
+#include "support/scriptededge.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -92,8 +92,8 @@ std::vector<std::vector<uint8_t>> loadImages() {
 const std::vector<std::string> kTails[] = {{},     {"/s"}, {"/c"},       {"/p"},
                                            {"/h"}, {"/x"}, {"/s", "/c"}, {}};
 
-console::DisplayConfig displayFor(uint8_t bits) {
-    console::DisplayConfig config;
+pc::DisplayConfig displayFor(uint8_t bits) {
+    pc::DisplayConfig config;
     config.retracePeriod = 3;
     switch (bits & 3) {
         case 0:
@@ -124,16 +124,16 @@ void script(ScriptedEdge& edge, const uint8_t* data, std::size_t size) {
                 ++i;
                 break;
             case 0xF0:
-                edge.press(console::MouseButton::Left);
+                edge.press(pc::MouseButton::Left);
                 break;
             case 0xF1:
-                edge.release(console::MouseButton::Left);
+                edge.release(pc::MouseButton::Left);
                 break;
             case 0xF2:
-                edge.click(console::MouseButton::Left);
+                edge.click(pc::MouseButton::Left);
                 break;
             case 0xF3:
-                edge.click(console::MouseButton::Right);
+                edge.click(pc::MouseButton::Right);
                 break;
             case 0xF4:
                 edge.motion(0, static_cast<int8_t>(next) * 4);
@@ -172,7 +172,7 @@ void checkInvariants(viewer::Viewer& v) {
     }
     if (v.search.highlightOn) {
         check(v.search.matchRow < viewer::ViewState::pageHeight, "highlight on a page row");
-        check(v.search.matchScreenColumn + v.search.patternField.enteredLength <= console::kColumns,
+        check(v.search.matchScreenColumn + v.search.patternField.enteredLength <= pc::kColumns,
               "highlight inside one row");
     }
 }
@@ -194,7 +194,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     script(*edge, data + 2, size - 2);
 
     auto machine =
-        std::make_unique<console::Machine>(*edge, displayFor(static_cast<uint8_t>(flags >> 3)));
+        std::make_unique<pc::Machine>(*edge, displayFor(static_cast<uint8_t>(flags >> 3)));
     auto segment = std::make_unique<docimage::Segment>();
     const docimage::LoadResult loaded =
         docimage::loadProgram(image, docimage::commandTail(kTails[flags & 7]), *segment);
@@ -207,7 +207,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             checkInvariants(v);
         }
         v.quitPath();
-    } catch (const console::ProgramEnded& end) {
+    } catch (const pc::ProgramEnded& end) {
         check(end.exitCode == 0, "exit code 0");
     }
     return 0;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "docimage/composer.h"
-#include "tests/support/scenario.h"
-#include "tests/support/scriptededge.h"
+#include "support/scenario.h"
+#include "support/scriptededge.h"
 #include "viewer/state.h"
 
 // Key scripts and fixture documents for the tests of the key step, the
@@ -64,12 +64,12 @@ inline Script pageJump(int page) {
 // line (each Down on a full page moves one line).
 inline Script toTop(int top) {
     return pageJump(top / viewer::ViewState::pageHeight + 1) +
-           times(top % viewer::ViewState::pageHeight, ext(viewer::scan::kDown));
+           times(top % viewer::ViewState::pageHeight, ext(pc::scan::kDown));
 }
 
 // F7, the pattern and, unless its twelve characters end the entry, Enter.
 inline Script findText(std::string_view pattern) {
-    Script script = ext(viewer::scan::kF7) + typed(pattern);
+    Script script = ext(pc::scan::kF7) + typed(pattern);
     return pattern.size() < 12 ? script + chr(kEnterKey) : script;
 }
 
@@ -101,7 +101,7 @@ inline bool showsTopLine(const Scenario& scenario, int top) {
 // and the state as the last key left them.
 inline std::unique_ptr<Scenario> runScript(const docimage::Document& document, const Script& keys,
                                            std::vector<std::string> arguments = {},
-                                           console::DisplayConfig config = {}) {
+                                           pc::DisplayConfig config = {}) {
     auto scenario = std::make_unique<Scenario>(document, config, std::move(arguments));
     feed(scenario->edge, keys);
     scenario->run();

@@ -7,27 +7,25 @@
 #include <string_view>
 #include <utility>
 
-#include "console/machine.h"
-#include "tests/support/scriptededge.h"
+#include "pc/machine.h"
+#include "support/scriptededge.h"
 
 namespace testing_support {
 
 // A machine on a scripted edge, for the tests of the emulated PC itself.
 struct MachineRig {
-    explicit MachineRig(console::DisplayConfig config = {}) : machine(edge, config) {}
+    explicit MachineRig(pc::DisplayConfig config = {}) : machine(edge, config) {}
 
-    const console::TextBuffer& shown() const {
-        return machine.textBuffer(machine.displaySegment());
-    }
+    const pc::TextBuffer& shown() const { return machine.textBuffer(machine.displaySegment()); }
     // Row r of the displayed buffer, characters or attributes, columns from..to-1.
-    std::string text(int r, int from = 0, int to = console::kColumns) const {
+    std::string text(int r, int from = 0, int to = pc::kColumns) const {
         std::string out;
         for (int c = from; c < to; ++c) {
             out.push_back(static_cast<char>(shown().character(r, c)));
         }
         return out;
     }
-    std::string attributes(int r, int from = 0, int to = console::kColumns) const {
+    std::string attributes(int r, int from = 0, int to = pc::kColumns) const {
         std::string out;
         for (int c = from; c < to; ++c) {
             out.push_back(static_cast<char>(shown().attribute(r, c)));
@@ -35,30 +33,30 @@ struct MachineRig {
         return out;
     }
     void setCell(int r, int c, uint8_t character, uint8_t attribute) {
-        const uint16_t at = console::TextBuffer::cellOffset(r, c);
+        const uint16_t at = pc::TextBuffer::cellOffset(r, c);
         machine.videoWrite(machine.displaySegment(), at, character);
         machine.videoWrite(machine.displaySegment(), static_cast<uint16_t>(at + 1), attribute);
     }
-    console::DosResult write(uint16_t handle, std::string_view bytes) {
+    pc::DosResult write(uint16_t handle, std::string_view bytes) {
         return machine.dosWrite(
             handle,
             std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     }
     std::pair<int, int> cursor() const {
-        const console::CursorInfo info = machine.biosReadCursor(0);
+        const pc::CursorInfo info = machine.biosReadCursor(0);
         return {info.row, info.column};
     }
 
     ScriptedEdge edge;
-    console::Machine machine;
+    pc::Machine machine;
 };
 
 // How an operation ended the program, or nothing when it returned.
 template <class Operation>
-std::optional<console::ProgramEnded> endingOf(Operation operation) {
+std::optional<pc::ProgramEnded> endingOf(Operation operation) {
     try {
         operation();
-    } catch (const console::ProgramEnded& end) {
+    } catch (const pc::ProgramEnded& end) {
         return end;
     }
     return std::nullopt;

@@ -1,4 +1,4 @@
-#include "tests/support/scenario.h"
+#include "support/scenario.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ std::vector<uint8_t> composeOrFail(const docimage::Document& document) {
     return composed.file;
 }
 
-Scenario::Scenario(const docimage::Document& document, console::DisplayConfig config,
+Scenario::Scenario(const docimage::Document& document, pc::DisplayConfig config,
                    std::vector<std::string> arguments)
     : machine(edge, config), viewer(machine, segment) {
     const std::vector<uint8_t> file = composeOrFail(document);
@@ -29,21 +29,21 @@ Scenario::Scenario(const docimage::Document& document, console::DisplayConfig co
     EXPECT_TRUE(loaded.loaded) << loaded.refusal;
 }
 
-console::ProgramEnded Scenario::run() {
+pc::ProgramEnded Scenario::run() {
     try {
         viewer.runViewer();
-    } catch (const console::ProgramEnded& end) {
+    } catch (const pc::ProgramEnded& end) {
         return end;
     }
 }
 
-const console::TextBuffer& Scenario::buffer(uint16_t seg) const {
+const pc::TextBuffer& Scenario::buffer(uint16_t seg) const {
     return machine.textBuffer(seg == 0 ? machine.displaySegment() : seg);
 }
 
 std::string Scenario::row(int r, uint16_t seg) const {
     std::string out;
-    for (int c = 0; c < console::kColumns; ++c) {
+    for (int c = 0; c < pc::kColumns; ++c) {
         out.push_back(static_cast<char>(buffer(seg).character(r, c)));
     }
     return out;
@@ -51,7 +51,7 @@ std::string Scenario::row(int r, uint16_t seg) const {
 
 std::string Scenario::attributes(int r, uint16_t seg) const {
     std::string out;
-    for (int c = 0; c < console::kColumns; ++c) {
+    for (int c = 0; c < pc::kColumns; ++c) {
         out.push_back(static_cast<char>(buffer(seg).attribute(r, c)));
     }
     return out;

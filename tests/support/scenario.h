@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "console/machine.h"
 #include "docimage/composer.h"
 #include "docimage/segment.h"
-#include "tests/support/scriptededge.h"
+#include "pc/machine.h"
+#include "support/scriptededge.h"
 #include "viewer/viewer.h"
 
 namespace testing_support {
@@ -21,17 +21,17 @@ std::vector<uint8_t> composeOrFail(const docimage::Document& document);
 // One program run on a scripted machine: the document's image composed,
 // loaded with its command tail, and the viewer over it.
 struct Scenario {
-    explicit Scenario(const docimage::Document& document, console::DisplayConfig config = {},
+    explicit Scenario(const docimage::Document& document, pc::DisplayConfig config = {},
                       std::vector<std::string> arguments = {});
 
     // Runs the whole program; gives how it ended.
-    console::ProgramEnded run();
+    pc::ProgramEnded run();
     // Runs one operation; gives how the program ended when it did.
     template <class Operation>
-    std::optional<console::ProgramEnded> call(Operation operation) {
+    std::optional<pc::ProgramEnded> call(Operation operation) {
         try {
             operation(viewer);
-        } catch (const console::ProgramEnded& end) {
+        } catch (const pc::ProgramEnded& end) {
             return end;
         }
         return std::nullopt;
@@ -40,10 +40,10 @@ struct Scenario {
     // The displayed buffer, row by row: characters and attributes as bytes.
     std::string row(int r, uint16_t segment = 0) const;
     std::string attributes(int r, uint16_t segment = 0) const;
-    const console::TextBuffer& buffer(uint16_t segment = 0) const;
+    const pc::TextBuffer& buffer(uint16_t segment = 0) const;
 
     ScriptedEdge edge;
-    console::Machine machine;
+    pc::Machine machine;
     docimage::Segment segment;
     viewer::Viewer viewer;
 };

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/edge.h"
+#include "pc/edge.h"
 
 namespace testing_support {
 
@@ -16,15 +16,15 @@ namespace testing_support {
 struct Event {
     enum class Kind { Keys, Press, Release, Motion, Nothing } kind = Kind::Nothing;
     std::string bytes;  // Keys
-    console::MouseButton button = console::MouseButton::Left;
+    pc::MouseButton button = pc::MouseButton::Left;
     int dx = 0;
     int dy = 0;
 
     static Event keys(std::string_view b) { return {Kind::Keys, std::string(b), {}, 0, 0}; }
     static Event key(uint8_t c) { return keys(std::string(1, static_cast<char>(c))); }
     static Event extended(uint8_t scan) { return keys(std::string{'\0', static_cast<char>(scan)}); }
-    static Event press(console::MouseButton b) { return {Kind::Press, {}, b, 0, 0}; }
-    static Event release(console::MouseButton b) { return {Kind::Release, {}, b, 0, 0}; }
+    static Event press(pc::MouseButton b) { return {Kind::Press, {}, b, 0, 0}; }
+    static Event release(pc::MouseButton b) { return {Kind::Release, {}, b, 0, 0}; }
     static Event motion(int dx, int dy) { return {Kind::Motion, {}, {}, dx, dy}; }
     static Event nothing() { return {}; }
 };
@@ -33,7 +33,7 @@ struct Event {
 // script (one event, unless pushed together); once the script is used up the
 // input ends, which ends the program as DOS does on a redirected input.
 // Output is captured for the assertions.
-class ScriptedEdge : public console::Edge {
+class ScriptedEdge : public pc::Edge {
   public:
     // Script.
     ScriptedEdge& push(std::vector<Event> batch) {
@@ -50,11 +50,9 @@ class ScriptedEdge : public console::Edge {
         }
         return *this;
     }
-    ScriptedEdge& press(console::MouseButton b) { return push({Event::press(b)}); }
-    ScriptedEdge& release(console::MouseButton b) { return push({Event::release(b)}); }
-    ScriptedEdge& click(console::MouseButton b) {
-        return push({Event::press(b), Event::release(b)});
-    }
+    ScriptedEdge& press(pc::MouseButton b) { return push({Event::press(b)}); }
+    ScriptedEdge& release(pc::MouseButton b) { return push({Event::release(b)}); }
+    ScriptedEdge& click(pc::MouseButton b) { return push({Event::press(b), Event::release(b)}); }
     ScriptedEdge& motion(int dx, int dy) { return push({Event::motion(dx, dy)}); }
     ScriptedEdge& idle() { return push({Event::nothing()}); }
     std::size_t pendingBatches() const { return script_.size(); }
@@ -67,7 +65,7 @@ class ScriptedEdge : public console::Edge {
     // When set, it answers every printer write in place of the two flags
     // above: a device that fails part way or takes fewer bytes than asked.
     // The bytes it reports as written are captured.
-    std::function<console::WriteResult(std::span<const uint8_t>)> printerDevice;
+    std::function<pc::WriteResult(std::span<const uint8_t>)> printerDevice;
     bool stdoutFails = false;
 
     // Captured output.
@@ -76,13 +74,13 @@ class ScriptedEdge : public console::Edge {
     std::string lineModeBytes;  // console output before the screen was taken over
     int bells = 0;
     int presents = 0;
-    console::ScreenView lastScreen;  // as last presented; its cells are the machine's buffer
+    pc::ScreenView lastScreen;  // as last presented; its cells are the machine's buffer
     int pumps = 0;
     std::vector<int> pumpWaits;  // the waitMs of every pump, in order
     bool finished = false;
 
-    // console::Edge
-    void pumpInput(console::InputSink& sink, int waitMs) override {
+    // pc::Edge
+    void pumpInput(pc::InputSink& sink, int waitMs) override {
         ++pumps;
         pumpWaits.push_back(waitMs);
         if (script_.empty()) {
@@ -97,9 +95,9 @@ class ScriptedEdge : public console::Edge {
     }
     bool mouseAvailable() const override { return mouse; }
     bool stdoutIsConsole() const override { return consoleStdout; }
-    console::WriteResult writeStdout(std::span<const uint8_t> bytes) override {
+    pc::WriteResult writeStdout(std::span<const uint8_t> bytes) override {
         if (stdoutFails) {
-            return {false, console::kErrorAccessDenied};
+            return {false, pc::kErrorAccessDenied};
         }
         stdoutBytes.append(bytes.begin(), bytes.end());
         return {true, static_cast<uint16_t>(bytes.size())};
@@ -108,23 +106,23 @@ class ScriptedEdge : public console::Edge {
         lineModeBytes.append(bytes.begin(), bytes.end());
     }
     void bell() override { ++bells; }
-    void present(const console::ScreenView& screen) override {
+    void present(const pc::ScreenView& screen) override {
         ++presents;
         lastScreen = screen;
     }
-    console::WriteResult writePrinter(std::span<const uint8_t> bytes) override {
+    pc::WriteResult writePrinter(std::span<const uint8_t> bytes) override {
         if (printerDevice) {
-            const console::WriteResult result = printerDevice(bytes);
+            const pc::WriteResult result = printerDevice(bytes);
             if (result.ok) {
                 printerBytes.append(bytes.begin(), bytes.begin() + result.value);
             }
             return result;
         }
         if (!printerOpen) {
-            return {false, console::kErrorInvalidHandle};
+            return {false, pc::kErrorInvalidHandle};
         }
         if (printerFails) {
-            return {false, console::kErrorAccessDenied};
+            return {false, pc::kErrorAccessDenied};
         }
         printerBytes.append(bytes.begin(), bytes.end());
         return {true, static_cast<uint16_t>(bytes.size())};
@@ -132,7 +130,7 @@ class ScriptedEdge : public console::Edge {
     void finish() override { finished = true; }
 
   private:
-    static void deliver(console::InputSink& sink, const Event& e) {
+    static void deliver(pc::InputSink& sink, const Event& e) {
         switch (e.kind) {
             case Event::Kind::Keys: {
                 std::vector<uint8_t> b(e.bytes.begin(), e.bytes.end());

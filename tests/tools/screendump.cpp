@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "console/machine.h"
-#include "console/terminalglyphs.h"
 #include "docimage/loader.h"
-#include "tests/support/scriptededge.h"
+#include "host/terminalglyphs.h"
+#include "pc/machine.h"
+#include "support/scriptededge.h"
 #include "viewer/viewer.h"
 
 namespace {
@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
     for (uint8_t b : keys) {
         edge.key(b);
     }
-    console::Machine machine(edge);
+    pc::Machine machine(edge);
     auto segment = std::make_unique<docimage::Segment>();
     const docimage::LoadResult loaded =
         docimage::loadProgram(image, docimage::commandTail(arguments), *segment);
@@ -50,14 +50,14 @@ int main(int argc, char** argv) {
     viewer::Viewer program(machine, *segment);
     try {
         program.runViewer();
-    } catch (const console::ProgramEnded&) {
+    } catch (const pc::ProgramEnded&) {
     }
 
-    const console::TextBuffer& screen = machine.textBuffer(machine.displaySegment());
-    for (int row = 0; row < console::kRows; ++row) {
-        for (int column = 0; column < console::kColumns; ++column) {
+    const pc::TextBuffer& screen = machine.textBuffer(machine.displaySegment());
+    for (int row = 0; row < pc::kRows; ++row) {
+        for (int column = 0; column < pc::kColumns; ++column) {
             std::printf("%04X:%02X ",
-                        static_cast<unsigned>(console::glyphOf(screen.character(row, column))),
+                        static_cast<unsigned>(host::glyphOf(screen.character(row, column))),
                         screen.attribute(row, column));
         }
         std::printf("\n");

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace host {
+
+// What the terminfo entry of $TERM tells of the terminal on a descriptor.
+struct TerminalInfo {
+    bool mouse = false;            // it sends mouse reports (kmous)
+    bool alternateScreen = false;  // it has a screen of its own for full-screen programs (smcup)
+    std::string screenReset;       // attributes off, cursor normal, leave the alternate screen
+};
+
+// Nothing when $TERM is unset or unknown, or the terminal cannot move its
+// cursor to a cell.
+std::optional<TerminalInfo> readTerminalInfo(int fd);
+
+}  // namespace host

@@ -1,0 +1,143 @@
+#include "host/terminalglyphs.h"
+
+#include <array>
+
+#include "pc/machine.h"
+
+namespace host {
+
+namespace {
+
+constexpr uint8_t kBackspace = 0x08;
+constexpr uint8_t kTab = 0x09;
+constexpr uint8_t kLineFeed = 0x0A;
+constexpr uint8_t kCarriageReturn = 0x0D;
+constexpr uint8_t kBell = 0x07;
+constexpr uint8_t kBlank = 0x20;
+constexpr uint8_t kDelete = 0x7F;
+constexpr uint8_t kFirstHigh = 0x80;
+
+// 00h-1Fh: the graphic set that the text mode shows for the control codes.
+constexpr std::array<char32_t, 32> kControlGlyphs = {
+    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',  // 00h
+    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',  // 08h
+    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',  // 10h
+    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC',  // 18h
+};
+
+constexpr char32_t kHouseGlyph = U'\u2302';  // 7Fh
+
+// 80h-FFh: accented letters, currency, box drawing, shades and mathematics.
+constexpr std::array<char32_t, 128> kHighGlyphs = {
+    U'\u00C7', U'\u00FC', U'\u00E9', U'\u00E2', U'\u00E4', U'\u00E0', U'\u00E5', U'\u00E7',  // 80h
+    U'\u00EA', U'\u00EB', U'\u00E8', U'\u00EF', U'\u00EE', U'\u00EC', U'\u00C4', U'\u00C5',  // 88h
+    U'\u00C9', U'\u00E6', U'\u00C6', U'\u00F4', U'\u00F6', U'\u00F2', U'\u00FB', U'\u00F9',  // 90h
+    U'\u00FF', U'\u00D6', U'\u00DC', U'\u00A2', U'\u00A3', U'\u00A5', U'\u20A7', U'\u0192',  // 98h
+    U'\u00E1', U'\u00ED', U'\u00F3', U'\u00FA', U'\u00F1', U'\u00D1', U'\u00AA', U'\u00BA',  // A0h
+    U'\u00BF', U'\u2310', U'\u00AC', U'\u00BD', U'\u00BC', U'\u00A1', U'\u00AB', U'\u00BB',  // A8h
+    U'\u2591', U'\u2592', U'\u2593', U'\u2502', U'\u2524', U'\u2561', U'\u2562', U'\u2556',  // B0h
+    U'\u2555', U'\u2563', U'\u2551', U'\u2557', U'\u255D', U'\u255C', U'\u255B', U'\u2510',  // B8h
+    U'\u2514', U'\u2534', U'\u252C', U'\u251C', U'\u2500', U'\u253C', U'\u255E', U'\u255F',  // C0h
+    U'\u255A', U'\u2554', U'\u2569', U'\u2566', U'\u2560', U'\u2550', U'\u256C', U'\u2567',  // C8h
+    U'\u2568', U'\u2564', U'\u2565', U'\u2559', U'\u2558', U'\u2552', U'\u2553', U'\u256B',  // D0h
+    U'\u256A', U'\u2518', U'\u250C', U'\u2588', U'\u2584', U'\u258C', U'\u2590', U'\u2580',  // D8h
+    U'\u03B1', U'\u00DF', U'\u0393', U'\u03C0', U'\u03A3', U'\u03C3', U'\u00B5', U'\u03C4',  // E0h
+    U'\u03A6', U'\u0398', U'\u03A9', U'\u03B4', U'\u221E', U'\u03C6', U'\u03B5', U'\u2229',  // E8h
+    U'\u2261', U'\u00B1', U'\u2265', U'\u2264', U'\u2320', U'\u2321', U'\u00F7', U'\u2248',  // F0h
+    U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',  // F8h
+};
+
+bool isBlank(uint8_t character) {
+    return character == 0 || character == kBlank;
+}
+
+}  // namespace
+
+char32_t glyphOf(uint8_t character) {
+    if (character < kControlGlyphs.size()) {
+        return kControlGlyphs[character];
+    }
+    if (character == kDelete) {
+        return kHouseGlyph;
+    }
+    if (character >= kFirstHigh) {
+        return kHighGlyphs[character - kFirstHigh];
+    }
+    return character;
+}
+
+std::optional<uint8_t> cp437Of(char32_t codePoint) {
+    if (codePoint < kFirstHigh) {
+        return static_cast<uint8_t>(codePoint);
+    }
+    for (std::size_t i = 0; i < kHighGlyphs.size(); ++i) {
+        if (kHighGlyphs[i] == codePoint) {
+            return static_cast<uint8_t>(kFirstHigh + i);
+        }
+    }
+    return std::nullopt;
+}
+
+void appendUtf8(std::string& out, char32_t codePoint) {
+    const auto byte = [&out](char32_t value) { out.push_back(static_cast<char>(value)); };
+    if (codePoint < 0x80) {
+        byte(codePoint);
+    } else if (codePoint < 0x800) {
+        byte(0xC0 | (codePoint >> 6));
+        byte(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        byte(0xE0 | (codePoint >> 12));
+        byte(0x80 | ((codePoint >> 6) & 0x3F));
+        byte(0x80 | (codePoint & 0x3F));
+    } else {
+        byte(0xF0 | (codePoint >> 18));
+        byte(0x80 | ((codePoint >> 12) & 0x3F));
+        byte(0x80 | ((codePoint >> 6) & 0x3F));
+        byte(0x80 | (codePoint & 0x3F));
+    }
+}
+
+std::string lineModeText(std::span<const uint8_t> bytes) {
+    std::string text;
+    for (const uint8_t byte : bytes) {
+        switch (byte) {
+            case kCarriageReturn:
+            case kLineFeed:
+            case kBackspace:
+            case kTab:
+                text.push_back(static_cast<char>(byte));
+                break;
+            case kBell:
+                break;
+            default:
+                appendUtf8(text, glyphOf(byte));
+                break;
+        }
+    }
+    return text;
+}
+
+std::string screenText(std::span<const uint8_t> cells) {
+    constexpr std::size_t kRowBytes = pc::kColumns * 2;
+    std::string text;
+    std::size_t keep = 0;  // the length of text up to its last row that holds anything
+    for (std::size_t rowStart = 0;
+         rowStart + kRowBytes <= cells.size() && rowStart < pc::kRows * kRowBytes;
+         rowStart += kRowBytes) {
+        std::size_t length = pc::kColumns;
+        while (length > 0 && isBlank(cells[rowStart + (length - 1) * 2])) {
+            --length;
+        }
+        for (std::size_t column = 0; column < length; ++column) {
+            appendUtf8(text, glyphOf(cells[rowStart + column * 2]));
+        }
+        if (length > 0) {
+            keep = text.size() + 2;
+        }
+        text += "\r\n";
+    }
+    text.resize(keep);
+    return text;
+}
+
+}  // namespace host

@@ -1,0 +1,37 @@
+#include "host/terminalinfo.h"
+
+#include <ncursesw/curses.h>
+#include <ncursesw/term.h>
+
+namespace host {
+
+namespace {
+
+std::string capability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) {
+        return {};
+    }
+    return value;
+}
+
+}  // namespace
+
+std::optional<TerminalInfo> readTerminalInfo(int fd) {
+    int error = 0;
+    if (setupterm(nullptr, fd, &error) != OK) {
+        return std::nullopt;
+    }
+    std::optional<TerminalInfo> info;
+    if (!capability("cup").empty()) {
+        info.emplace();
+        info->mouse = !capability("kmous").empty();
+        info->alternateScreen = !capability("smcup").empty();
+        info->screenReset = capability("sgr0") + capability("cnorm") + capability("rmcup");
+    }
+    // The screen, when it is set up, reads the entry anew.
+    del_curterm(cur_term);
+    return info;
+}
+
+}  // namespace host

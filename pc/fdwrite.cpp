@@ -1,0 +1,42 @@
+#include "pc/fdwrite.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+
+namespace pc {
+
+namespace {
+
+constexpr std::size_t kLargestCount = 0xFFFF;
+
+uint16_t dosErrorFor(int error) {
+    return error == EBADF ? kErrorInvalidHandle : kErrorAccessDenied;
+}
+
+}  // namespace
+
+WriteResult writeToDescriptor(int fd, std::span<const uint8_t> bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            // A full device (ENOSPC) with nothing taken is reported as a
+            // failure too: a success with 0 bytes would let the caller believe
+            // its text was kept.
+            if (written == 0) {
+                return {false, dosErrorFor(n < 0 ? errno : ENOSPC)};
+            }
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return {true, static_cast<uint16_t>(std::min(written, kLargestCount))};
+}
+
+}  // namespace pc

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <span>
+
+#include "pc/edge.h"
+
+namespace pc {
+
+// Writes the bytes to a host descriptor as DOS function 40h reports it: the
+// write is repeated until every byte is taken or it fails (EINTR retried). A
+// failure after some bytes is a short count, as DOS reports a full disk; a
+// failure before any byte is a failure with the DOS error code.
+WriteResult writeToDescriptor(int fd, std::span<const uint8_t> bytes);
+
+}  // namespace pc

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+
+#include "docimage/documentheader.h"
+#include "docimage/segment.h"
+#include "pc/machine.h"
+#include "viewer/state.h"
+
+namespace viewer {
+
+// The document viewer: its state and its operations over the emulated PC and
+// the program segment it runs in. The operations live in one file per concern.
+class Viewer {
+  public:
+    Viewer(pc::Machine& machine, docimage::Segment& segment);
+
+    // startup.cpp: the entry point; never returns (ends by ProgramEnded).
+    [[noreturn]] void runViewer();
+    void startViewer();  // the mouse, the saved cursor shape, then initViewer
+    void initViewer();
+    bool mainLoopPass();  // draw when pending, paint the highlight, one key step; true: quit
+    void selectVideoBuffer();
+    struct EgaInfo {
+        bool answered;
+        bool monochrome;
+    };
+    EgaInfo hasEgaInfo();
+    void resetScreen();
+    void clearScreen();
+    void hideCursor();
+    void restoreCursor();
+    [[noreturn]] void quitPath();
+    [[noreturn]] void exitViewer();
+    [[noreturn]] void exitProgram();
+
+    // draw.cpp: page drawing and status line.
+    void drawPageDirect();
+    void drawPageDos();
+    struct DrawnLine {
+        uint8_t attribute;  // in force after the line
+        uint16_t next;      // the following record's length byte
+    };
+    DrawnLine drawLineDirect(uint16_t record, uint16_t rowStart, uint8_t attribute);
+    void clearTextArea();
+    void waitRetrace();
+    void drawStatusText(uint16_t text);  // 79 bytes of the segment at text
+    void drawStatusLine();
+    void drawInitialStatus();
+    void setCursor(uint8_t row, uint8_t column);
+    void writeStdout(uint16_t buffer, uint16_t count);  // bytes of the segment
+
+    // keys.cpp: key reading and mouse.
+    void detectMouse();
+    KeyCode readKey();
+
+    // navigation.cpp: key step and navigation.
+    bool keyStep();  // true: quitRequested
+    void clearMatch();
+    uint16_t clampTop(int16_t wanted);
+    uint16_t pageToTop(uint16_t page);
+    uint16_t pageDown();
+    uint16_t pageUp();
+    uint16_t lineUp();
+    uint16_t lineDown();
+
+    // prompt.cpp: page prompt and line editor.
+    uint16_t handleCharKey(uint8_t character);
+    void showPagePrompt();
+    uint16_t parsePageNumber();
+    bool editField(InputField& field);  // true: entryCancelled
+
+    // commands.cpp: command keys and search set-up.
+    struct CommandResult {
+        bool searchRequested;
+        KeyCode key;
+    };
+    CommandResult handleCommandKey(KeyCode key);
+    bool findPrompt();  // true: a search is requested
+    void lowerPattern();
+    void setupFreshSearch();
+    void setupChapterSearch(uint8_t patternByte);
+
+    // search.cpp: search and highlight.
+    struct SearchResult {
+        bool matchFound;
+        uint16_t targetTop;
+    };
+    SearchResult findNext();
+    void paintHighlight();
+    void computeMatchScreenColumn();
+    uint16_t matchRowOffset() const;
+    uint8_t highlightAttr() const;
+
+    // export.cpp: export and printing.
+    uint16_t writeAllLines(uint16_t handle);
+    KeyCode exportText();
+    KeyCode printText();
+
+    // help.cpp: the help box.
+    KeyCode showHelp();
+    uint8_t helpAttr() const;
+
+    // switches.cpp: command-line switch and hard copy.
+    void readSwitch();
+    [[noreturn]] void usagePath();
+    [[noreturn]] void hardCopy();
+
+    // State, in the shared types.
+    ViewState view;
+    ScreenState screen;
+    RunMode mode;
+    SearchState search;
+    InputField pageField = kPageFieldStart;
+    uint16_t exportHandle = 0;
+
+    pc::Machine& machine() { return machine_; }
+    docimage::Segment& segment() { return segment_; }
+    const docimage::DocumentHeader& header() const { return header_; }
+
+  private:
+    pc::Machine& machine_;
+    docimage::Segment& segment_;
+    docimage::DocumentHeader header_;
+};
+
+}  // namespace viewer
