@@ -13,11 +13,32 @@ namespace {
 
 constexpr std::string_view kBellCharacter = "\a";
 
+bool inLineDrawingSet(chtype drawing) {
+    return (drawing & A_ALTCHARSET) != 0;
+}
+
 }  // namespace
+
+CellGlyphs cellGlyphs() {
+    CellGlyphs glyphs;
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const auto character = static_cast<uint8_t>(i);
+        const char32_t glyph = glyphOf(character);
+        const char letter = lineDrawingOf(character);
+        if (localeBytesOf(glyph)) {
+            glyphs[i] = {static_cast<wchar_t>(glyph), A_NORMAL};
+        } else if (letter != 0 && inLineDrawingSet(NCURSES_ACS(letter))) {
+            glyphs[i] = {static_cast<wchar_t>(NCURSES_ACS(letter) & A_CHARTEXT), A_ALTCHARSET};
+        } else {
+            glyphs[i] = {static_cast<wchar_t>(asciiStandIn(character)), A_NORMAL};
+        }
+    }
+    return glyphs;
+}
 
 void TerminalEdge::lineModeOutput(std::span<const uint8_t> bytes) {
     if (!finished_ && !screen_) {
-        writeTerminal(lineModeText(bytes));
+        writeTerminal(lineModeText(bytes, textGlyphs_));
     }
 }
 
@@ -88,9 +109,10 @@ void TerminalEdge::drawCell(int row, int column, uint8_t character, uint8_t attr
     attributes |= style.bold ? A_BOLD : A_NORMAL;
     attributes |= style.blink ? A_BLINK : A_NORMAL;
     attributes |= style.reverse ? A_REVERSE : A_NORMAL;
-    const std::array<wchar_t, 2> text = {static_cast<wchar_t>(glyphOf(character)), L'\0'};
+    const CellGlyph& glyph = s.glyphs[character];
+    const std::array<wchar_t, 2> text = {glyph.character, L'\0'};
     cchar_t cell{};
-    setcchar(&cell, text.data(), attributes, static_cast<short>(pair), nullptr);
+    setcchar(&cell, text.data(), attributes | glyph.attributes, static_cast<short>(pair), nullptr);
     // The bottom-right cell reports an error (the cursor cannot move past it)
     // although it is drawn; a cell beyond a smaller terminal is left out.
     mvwadd_wch(stdscr, row, column, &cell);

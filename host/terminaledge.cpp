@@ -153,6 +153,7 @@ bool TerminalEdge::enterScreen() {
         screen->depth = colourDepthFor(COLORS);
     }
     screen->pairs.fill(kNoColourPair);
+    screen->glyphs = cellGlyphs();
     screen_ = std::move(screen);
     screenFailed_ = false;
     shownValid_ = false;
@@ -188,7 +189,7 @@ void TerminalEdge::leaveScreen() {
     curs_set(1);
     endwin();
     if (info_.alternateScreen && shownValid_) {
-        writeTerminal(screenText(shown_));
+        writeTerminal(screenText(shown_, textGlyphs_));
     }
     delscreen(s.screen);
     std::fclose(s.out);

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "host/hoststreams.h"
+#include "host/terminalglyphs.h"
 #include "host/terminalguard.h"
 #include "host/terminalinfo.h"
 #include "host/terminalinput.h"
@@ -75,6 +76,7 @@ class TerminalEdge : public pc::Edge {
     termios runModes_{};  // the modes while the program runs
 
     TerminalInfo info_;
+    TextGlyphs textGlyphs_ = TextGlyphs::ofCurrentLocale();  // for text outside the screen
 
     StreamInput streamInput_;
     TerminalInput input_;
