@@ -13,6 +13,13 @@ namespace {
 
 constexpr std::string_view kBellCharacter = "\a";
 
+// Where a terminal with room for fits rows (or columns) starts showing the
+// screen's: at the top, unless a shown cursor lies below what fits; then so
+// that the cursor's row is the terminal's last.
+int viewStart(int cursor, bool cursorShown, int fits) {
+    return cursorShown && fits > 0 && cursor >= fits ? cursor - fits + 1 : 0;
+}
+
 bool inLineDrawingSet(chtype drawing) {
     return (drawing & A_ALTCHARSET) != 0;
 }
@@ -61,6 +68,9 @@ void TerminalEdge::present(const pc::ScreenView& view) {
     cursorRow_ = row;
     cursorColumn_ = column;
     cursorVisible_ = view.cursorVisible;
+    if (placeView()) {
+        shownValid_ = false;  // every cell moved on the terminal
+    }
     const bool cellsChanged =
         !shownValid_ || view.blinkEnabled != shownBlink_ ||
         !std::equal(view.cells.begin(),
@@ -92,8 +102,13 @@ void TerminalEdge::drawChangedCells(const pc::ScreenView& view) {
     shownBlink_ = view.blinkEnabled;
 }
 
-void TerminalEdge::drawCell(int row, int column, uint8_t character, uint8_t attribute,
+void TerminalEdge::drawCell(int screenRow, int screenColumn, uint8_t character, uint8_t attribute,
                             bool blinkEnabled) {
+    const int row = screenRow - viewRow_;
+    const int column = screenColumn - viewColumn_;
+    if (row < 0 || column < 0) {
+        return;
+    }
     Screen& s = *screen_;
     const CellStyle style = cellStyle(attribute, blinkEnabled, s.depth);
     int pair = 0;
@@ -118,6 +133,17 @@ void TerminalEdge::drawCell(int row, int column, uint8_t character, uint8_t attr
     mvwadd_wch(stdscr, row, column, &cell);
 }
 
+// Which part of the 80 x 25 screen a smaller terminal shows: from the top
+// left, shifted to bring a visible cursor in. True when the part changed.
+bool TerminalEdge::placeView() {
+    const int row = viewStart(cursorRow_, cursorVisible_, LINES);
+    const int column = viewStart(cursorColumn_, cursorVisible_, COLS);
+    const bool moved = row != viewRow_ || column != viewColumn_;
+    viewRow_ = row;
+    viewColumn_ = column;
+    return moved;
+}
+
 // Shows the part of the 80 x 25 screen that fits the terminal, the cursor
 // where the emulated cursor is when it is visible there. The screen is drawn
 // into the terminal's own window, not into a pad of its own: shown_ already
@@ -128,13 +154,16 @@ void TerminalEdge::refreshScreen() {
     if (rows <= 0 || columns <= 0) {
         return;
     }
-    const int show = cursorVisible_ && cursorRow_ < rows && cursorColumn_ < columns ? 1 : 0;
+    const int row = cursorRow_ - viewRow_;
+    const int column = cursorColumn_ - viewColumn_;
+    const bool fits = row >= 0 && row < rows && column >= 0 && column < columns;
+    const int show = cursorVisible_ && fits ? 1 : 0;
     if (show != cursorShown_) {
         curs_set(show);
         cursorShown_ = show;
     }
-    if (cursorRow_ < rows && cursorColumn_ < columns) {
-        wmove(stdscr, cursorRow_, cursorColumn_);
+    if (fits) {
+        wmove(stdscr, row, column);
     }
     wnoutrefresh(stdscr);
     doupdate();
@@ -147,7 +176,9 @@ void TerminalEdge::handleResize() {
         return;
     }
     resizeterm(size.ws_row, size.ws_col);
-    // The cells a smaller terminal cut off come back from what was shown.
+    placeView();
+    // The cells a smaller terminal cut off come back from what was shown,
+    // each where the view now puts it.
     if (shownValid_) {
         for (std::size_t i = 0; i < shown_.size() / 2; ++i) {
             drawCell(static_cast<int>(i) / pc::kColumns, static_cast<int>(i) % pc::kColumns,

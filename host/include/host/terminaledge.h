@@ -64,6 +64,7 @@ class TerminalEdge : public pc::Edge {
     void drawChangedCells(const pc::ScreenView& view);
     void drawCell(int row, int column, uint8_t character, uint8_t attribute, bool blinkEnabled);
     void refreshScreen();
+    bool placeView();
     void handleResize();
     std::string signalReset() const;
     void writeTerminal(std::string_view bytes) const;
@@ -94,6 +95,8 @@ class TerminalEdge : public pc::Edge {
     int cursorColumn_ = 0;
     bool cursorVisible_ = false;
     int cursorShown_ = -1;  // what the terminal's cursor is: -1 unknown, 0 hidden, 1 shown
+    int viewRow_ = 0;       // the screen's row and column at the terminal's top left
+    int viewColumn_ = 0;
     bool finished_ = false;
 };
 
