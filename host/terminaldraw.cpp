@@ -13,9 +13,9 @@ namespace {
 
 constexpr std::string_view kBellCharacter = "\a";
 
-// Where a terminal with room for fits rows (or columns) starts showing the
-// screen's: at the top, unless a shown cursor lies below what fits; then so
-// that the cursor's row is the terminal's last.
+// The first of the screen's rows (or columns) that a terminal with room for
+// fits of them shows: the top one, unless a shown cursor lies below what
+// fits; then the one that makes the cursor's row the terminal's last.
 int viewStart(int cursor, bool cursorShown, int fits) {
     return cursorShown && fits > 0 && cursor >= fits ? cursor - fits + 1 : 0;
 }
