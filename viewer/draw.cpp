@@ -175,8 +175,12 @@ void Viewer::setCursor(uint8_t row, uint8_t column) {
 
 // No caller looks at the result of this write.
 void Viewer::writeStdout(uint16_t buffer, uint16_t count) {
-    const std::vector<uint8_t> bytes = segment_.read(buffer, count);
-    machine_.dosWrite(pc::kStdoutHandle, bytes);
+    writeSegment(pc::kStdoutHandle, buffer, count);
+}
+
+pc::DosResult Viewer::writeSegment(uint16_t handle, uint16_t offset, uint16_t count) {
+    const std::vector<uint8_t> bytes = segment_.read(offset, count);
+    return machine_.dosWrite(handle, bytes);
 }
 
 }  // namespace viewer

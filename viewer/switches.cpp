@@ -1,8 +1,6 @@
 // The command-line switch and the hard copy: one switch read from the
 // command tail at start-up; /h prints every record as stored and ends the
 // program, and a tail that is not understood shows the usage text.
-#include <vector>
-
 #include "docimage/layout.h"
 #include "docimage/records.h"
 #include "viewer/viewer.h"
@@ -35,28 +33,6 @@ constexpr Switch kSwitches[] = {
          m.directVideo = 0;
      }},
 };
-
-bool answersYes(KeyCode answer) {
-    const uint8_t low = lowByte(answer);
-    return low == 'y' || low == 'Y';
-}
-
-// "DOS Write Error." and CR LF at the cursor, then the exit tail.
-[[noreturn]] void reportWriteError(Viewer& viewer) {
-    viewer.writeStdout(layout::kWriteErrorMessageAt, layout::kWriteErrorMessageLength);
-    viewer.exitProgram();
-}
-
-// A printer that fails, or takes fewer bytes than it was given, has lost part
-// of the copy: the copy stops there and says so instead of ending as if the
-// whole text had been printed.
-void printWhole(Viewer& viewer, uint16_t offset, uint16_t count) {
-    const std::vector<uint8_t> bytes = viewer.segment().read(offset, count);
-    const pc::DosResult result = viewer.machine().dosWrite(pc::kPrinterHandle, bytes);
-    if (!result.ok || result.value < count) {
-        reportWriteError(viewer);
-    }
-}
 
 }  // namespace
 
@@ -105,12 +81,12 @@ void Viewer::hardCopy() {
     uint16_t record = layout::kFirstRecord;
     do {
         const docimage::RecordText text = docimage::recordLength(segment_, record);
-        printWhole(*this, text.text, text.length);
-        printWhole(*this, layout::kLineEndAt, layout::kLineEndLength);
+        writeWhole(pc::kPrinterHandle, text.text, text.length);
+        writeWhole(pc::kPrinterHandle, layout::kLineEndAt, layout::kLineEndLength);
         ++view.lineCounter;
         record = static_cast<uint16_t>(text.text + text.length);
     } while (view.lineCounter < header_.lineCount());
-    printWhole(*this, layout::kFormFeedsAt, layout::kFormFeedsLength);
+    writeWhole(pc::kPrinterHandle, layout::kFormFeedsAt, layout::kFormFeedsLength);
     exitProgram();
 }
 

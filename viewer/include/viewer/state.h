@@ -23,6 +23,10 @@ inline constexpr bool isExtended(KeyCode key) {
 
 inline constexpr uint8_t kOrdinaryHigh = 0x07;  // high byte of an ordinary key from readKey
 
+// What a command hands to the key step when the page is only to come back at
+// the same top: an extended code that is neither ESC nor a navigation code.
+inline constexpr KeyCode kRedrawOnlyKey = 0x0000;
+
 struct ViewState {
     static constexpr uint16_t pageHeight = 24;
     uint16_t pageTop = 0;

@@ -49,6 +49,8 @@ class Viewer {
     void drawInitialStatus();
     void setCursor(uint8_t row, uint8_t column);
     void writeStdout(uint16_t buffer, uint16_t count);  // bytes of the segment
+    // count bytes of the segment to the handle; gives what DOS reports.
+    pc::DosResult writeSegment(uint16_t handle, uint16_t offset, uint16_t count);
 
     // keys.cpp: key reading and mouse.
     void detectMouse();
@@ -92,10 +94,23 @@ class Viewer {
     uint16_t matchRowOffset() const;
     uint8_t highlightAttr() const;
 
-    // export.cpp: export and printing.
+    // export.cpp: export and printing, and what every write that must go out
+    // whole (the hard copy's too) and every yes/no question use.
+    // Writes every line, TABs expanded, each followed by CR LF; requires
+    // lineCounter = 0 and leaves it at lineCount. Gives the byte count of the
+    // last line end's write, always its full 2: a write that fails or falls
+    // short ends the program. printText hands that count on to the key step.
     uint16_t writeAllLines(uint16_t handle);
+    // Both give the key code the key step goes on with: the answer itself
+    // after a no (for the print question with bit 5 of its low byte set),
+    // a code that only brings the page back after a yes.
     KeyCode exportText();
     KeyCode printText();
+    static bool answersYes(KeyCode answer);  // low byte 'y' or 'Y'
+    // Writes count bytes of the segment and gives the count written; a write
+    // that fails or falls short takes the write error instead.
+    uint16_t writeWhole(uint16_t handle, uint16_t offset, uint16_t count);
+    [[noreturn]] void reportWriteError();
 
     // help.cpp: the help box.
     KeyCode showHelp();
