@@ -13,7 +13,6 @@ namespace viewer {
 
 namespace {
 
-constexpr uint16_t kPage = ViewState::pageHeight;
 constexpr uint8_t kTabExtraCells = 7;  // a TAB takes 8 cells where a byte takes 1
 constexpr uint8_t kIntensityBit = 0x08;
 constexpr uint8_t kMonochromeHighlight = 0xF0;
@@ -85,7 +84,8 @@ Viewer::SearchResult Viewer::findNext() {
     if (match) {
         search.matchColumn = match->position;
         search.searchLine = match->line;
-        const uint16_t top = pageToTop(static_cast<uint16_t>(match->line / kPage + 1));
+        const uint16_t top =
+            pageToTop(static_cast<uint16_t>(match->line / ViewState::pageHeight + 1));
         search.matchRow = static_cast<uint8_t>(match->line - top);
         setCursor(search.matchRow, search.matchColumn);
         search.highlightOn = 1;

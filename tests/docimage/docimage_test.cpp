@@ -421,28 +421,28 @@ TEST_F(ComposedImage, VariablesHoldTheViewersStartValues) {
         unsigned expected;
     };
     const Value values[] = {
-        {"pageTop", vars::kPageTop, 2, view.pageTop},
-        {"lineCounter", vars::kLineCounter, 2, view.lineCounter},
-        {"redrawPending", vars::kRedrawPending, 1, view.redrawPending},
-        {"forceRedraw", vars::kForceRedraw, 1, view.forceRedraw},
-        {"videoSegment", vars::kVideoSegment, 2, screen.videoSegment},
-        {"pageAttr", vars::kPageAttr, 1, screen.pageAttr},
-        {"mousePresent", vars::kMousePresent, 1, screen.mousePresent},
-        {"savedCursorStart", vars::kSavedCursorShape, 1, screen.savedCursorStart},
-        {"savedCursorEnd", vars::kSavedCursorShape + 1, 1, screen.savedCursorEnd},
-        {"directVideo", vars::kDirectVideo, 1, mode.directVideo},
-        {"noRetraceWait", vars::kNoRetraceWait, 1, mode.noRetraceWait},
-        {"pauseMode", vars::kPauseMode, 1, mode.pauseMode},
-        {"searchLine", vars::kSearchLine, 2, search.searchLine},
-        {"searchEnd", vars::kSearchEnd, 2, search.searchEnd},
-        {"searchStart", vars::kSearchStart, 2, search.searchStart},
-        {"wrapAllowed", vars::kWrapAllowed, 1, search.wrapAllowed},
-        {"matchRow", vars::kMatchRow, 1, search.matchRow},
-        {"matchColumn", vars::kMatchColumn, 1, search.matchColumn},
-        {"matchScreenColumn", vars::kMatchScreenColumn, 1, search.matchScreenColumn},
-        {"highlightOn", vars::kHighlightOn, 1, search.highlightOn},
-        {"chapterSearch", vars::kChapterSearch, 1, search.chapterSearch},
-        {"exportHandle", vars::kExportHandle, 2, 0},
+        {"pageTop", vars::kPageTopAt, 2, view.pageTop},
+        {"lineCounter", vars::kLineCounterAt, 2, view.lineCounter},
+        {"redrawPending", vars::kRedrawPendingAt, 1, view.redrawPending},
+        {"forceRedraw", vars::kForceRedrawAt, 1, view.forceRedraw},
+        {"videoSegment", vars::kVideoSegmentAt, 2, screen.videoSegment},
+        {"pageAttr", vars::kPageAttrAt, 1, screen.pageAttr},
+        {"mousePresent", vars::kMousePresentAt, 1, screen.mousePresent},
+        {"savedCursorStart", vars::kSavedCursorShapeAt, 1, screen.savedCursorStart},
+        {"savedCursorEnd", vars::kSavedCursorShapeAt + 1, 1, screen.savedCursorEnd},
+        {"directVideo", vars::kDirectVideoAt, 1, mode.directVideo},
+        {"noRetraceWait", vars::kNoRetraceWaitAt, 1, mode.noRetraceWait},
+        {"pauseMode", vars::kPauseModeAt, 1, mode.pauseMode},
+        {"searchLine", vars::kSearchLineAt, 2, search.searchLine},
+        {"searchEnd", vars::kSearchEndAt, 2, search.searchEnd},
+        {"searchStart", vars::kSearchStartAt, 2, search.searchStart},
+        {"wrapAllowed", vars::kWrapAllowedAt, 1, search.wrapAllowed},
+        {"matchRow", vars::kMatchRowAt, 1, search.matchRow},
+        {"matchColumn", vars::kMatchColumnAt, 1, search.matchColumn},
+        {"matchScreenColumn", vars::kMatchScreenColumnAt, 1, search.matchScreenColumn},
+        {"highlightOn", vars::kHighlightOnAt, 1, search.highlightOn},
+        {"chapterSearch", vars::kChapterSearchAt, 1, search.chapterSearch},
+        {"exportHandle", vars::kExportHandleAt, 2, 0},
     };
     for (const Value& v : values) {
         const unsigned stored = v.width == 2 ? segment.word(v.offset) : segment.byte(v.offset);
@@ -454,8 +454,8 @@ TEST_F(ComposedImage, VariablesHoldTheViewersStartValues) {
         uint16_t offset;
         viewer::InputField expected;
     };
-    const Field fields[] = {{"patternField", vars::kPatternField, viewer::kPatternFieldStart},
-                            {"pageField", vars::kPageField, viewer::kPageFieldStart}};
+    const Field fields[] = {{"patternField", vars::kPatternFieldAt, viewer::kPatternFieldStart},
+                            {"pageField", vars::kPageFieldAt, viewer::kPageFieldStart}};
     for (const Field& f : fields) {
         SCOPED_TRACE(f.name);
         const uint8_t slots = f.expected.capacity;
@@ -469,7 +469,7 @@ TEST_F(ComposedImage, VariablesHoldTheViewersStartValues) {
         EXPECT_EQ(segment.byte(static_cast<uint16_t>(f.offset + 3 + slots)),
                   f.expected.highestChar);
     }
-    EXPECT_EQ(segment.read(vars::kSpare, 16), std::vector<uint8_t>(16, 0));
+    EXPECT_EQ(segment.read(vars::kSpareAt, 16), std::vector<uint8_t>(16, 0));
 }
 
 struct Refusal {
