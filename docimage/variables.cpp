@@ -51,19 +51,19 @@ constexpr Field kFields[] = {
     {kPageFieldAt + kFieldCharsAt + kPageCapacity, 1, kPageFieldStart.lowestChar},
     {kPageFieldAt + kFieldCharsAt + kPageCapacity + 1, 1, kPageFieldStart.highestChar},
     {kExportHandleAt, 2, 0},
-    {kSpareAt, layout::kVariables + layout::kVariablesSize - kSpareAt, 0},
+    {kSpareAt, layout::kVariablesAt + layout::kVariablesSize - kSpareAt, 0},
 };
 
 // The fields follow one another without a gap and end where the fixed texts begin.
 constexpr bool fieldsTile() {
-    uint16_t at = layout::kVariables;
+    uint16_t at = layout::kVariablesAt;
     for (const Field& field : kFields) {
         if (field.offset != at) {
             return false;
         }
         at = static_cast<uint16_t>(at + field.width);
     }
-    return at == layout::kVariables + layout::kVariablesSize;
+    return at == layout::kVariablesAt + layout::kVariablesSize;
 }
 static_assert(fieldsTile());
 
@@ -72,7 +72,7 @@ static_assert(fieldsTile());
 std::array<uint8_t, layout::kVariablesSize> startValues() {
     std::array<uint8_t, layout::kVariablesSize> bytes{};
     for (const Field& field : kFields) {
-        const std::size_t at = field.offset - layout::kVariables;
+        const std::size_t at = field.offset - layout::kVariablesAt;
         if (field.width == 2) {
             bytes[at] = static_cast<uint8_t>(field.start);
             bytes[at + 1] = static_cast<uint8_t>(field.start >> 8);

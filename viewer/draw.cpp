@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "docimage/characters.h"
 #include "docimage/layout.h"
 #include "docimage/records.h"
 #include "screenplaces.h"
@@ -16,7 +17,6 @@ namespace layout = docimage::layout;
 namespace {
 
 constexpr uint8_t kClearCharacter = 0x00;  // the direct clear leaves character 00h, not a blank
-constexpr int kTabCells = 8;
 constexpr int kPageAreaCells = ViewState::pageHeight * pc::kColumns;
 
 constexpr uint8_t kStatusTextColumns = 79;  // column 79 of the status row is never written
@@ -70,8 +70,8 @@ Viewer::DrawnLine Viewer::drawLineDirect(uint16_t record, uint16_t rowStart, uin
 
     for (uint16_t i = 0; i < text.length; ++i) {
         const uint8_t b = segment_.byte(static_cast<uint16_t>(text.text + i));
-        if (b == pc::kTab) {
-            for (int blank = 0; blank < kTabCells; ++blank) {
+        if (b == docimage::kTab) {
+            for (int blank = 0; blank < docimage::kTabWidth; ++blank) {
                 putCell(pc::kBlank);
             }
             continue;

@@ -54,7 +54,7 @@ uint16_t Viewer::writeWhole(uint16_t handle, uint16_t offset, uint16_t count) {
 }
 
 uint16_t Viewer::writeAllLines(uint16_t handle) {
-    uint16_t record = layout::kFirstRecord;
+    uint16_t record = layout::kFirstRecordAt;
     uint16_t lineEndCount = 0;
     do {
         const docimage::RecordText text = docimage::recordLength(segment_, record);

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "casefold.h"
+#include "docimage/characters.h"
 #include "docimage/records.h"
 #include "viewer/viewer.h"
 
@@ -13,7 +14,6 @@ namespace viewer {
 
 namespace {
 
-constexpr uint8_t kTabExtraCells = 7;  // a TAB takes 8 cells where a byte takes 1
 constexpr uint8_t kIntensityBit = 0x08;
 constexpr uint8_t kMonochromeHighlight = 0xF0;
 
@@ -131,7 +131,7 @@ void Viewer::computeMatchScreenColumn() {
     uint8_t marks = 0;
     for (uint16_t i = 0; i < search.matchColumn; ++i) {
         const uint8_t byte = segment_.byte(static_cast<uint16_t>(line.text + i));
-        if (byte == pc::kTab) {
+        if (byte == docimage::kTab) {
             ++tabs;
             continue;
         }
@@ -143,7 +143,7 @@ void Viewer::computeMatchScreenColumn() {
         }
     }
     search.matchScreenColumn =
-        static_cast<uint8_t>(search.matchColumn + kTabExtraCells * tabs - marks);
+        static_cast<uint8_t>(search.matchColumn + (docimage::kTabWidth - 1) * tabs - marks);
 }
 
 uint16_t Viewer::matchRowOffset() const {

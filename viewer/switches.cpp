@@ -14,8 +14,8 @@ namespace {
 // The word at 80h holds the tail's length byte and its first character.
 constexpr uint16_t kEmptyTail = 0x0D00;  // length 0, then CR
 constexpr uint16_t kOneBlankTail = 0x2001;
-constexpr uint16_t kSwitchMark = layout::kCommandTail + 2;  // second character of the tail
-constexpr uint16_t kSwitchLetter = layout::kCommandTail + 3;
+constexpr uint16_t kSwitchMark = layout::kCommandTailAt + 2;  // second character of the tail
+constexpr uint16_t kSwitchLetter = layout::kCommandTailAt + 3;
 constexpr uint8_t kSlash = '/';
 constexpr uint8_t kHardCopyLetter = 'h';
 
@@ -39,7 +39,7 @@ constexpr Switch kSwitches[] = {
 // Reads the word at 80h and the bytes at 82h and 83h, nothing else of the
 // tail; returns only when start-up is to go on.
 void Viewer::readSwitch() {
-    const uint16_t head = segment_.word(layout::kCommandTail);
+    const uint16_t head = segment_.word(layout::kCommandTailAt);
     if (head == kEmptyTail || head == kOneBlankTail) {
         return;
     }
@@ -78,7 +78,7 @@ void Viewer::hardCopy() {
         exitProgram();
     }
     view.lineCounter = 0;
-    uint16_t record = layout::kFirstRecord;
+    uint16_t record = layout::kFirstRecordAt;
     do {
         const docimage::RecordText text = docimage::recordLength(segment_, record);
         writeWhole(pc::kPrinterHandle, text.text, text.length);
