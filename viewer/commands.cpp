@@ -130,9 +130,8 @@ bool Viewer::findPrompt() {
 
 void Viewer::lowerPattern() {
     InputField& pattern = search.patternField;
-    const std::size_t length = std::min<std::size_t>(pattern.enteredLength, pattern.chars.size());
     std::transform(pattern.chars.begin(),
-                   pattern.chars.begin() + static_cast<std::ptrdiff_t>(length),
+                   pattern.chars.begin() + static_cast<std::ptrdiff_t>(pattern.entered()),
                    pattern.chars.begin(), foldCase);
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 // The window is one row and two columns larger than the box of 16 rows by
 // 39 characters, so the box stands on a blank margin.
-constexpr uint8_t kWindowBottom = 16;
-constexpr uint8_t kWindowRight = 40;
+constexpr uint8_t kWindowBottom = layout::kHelpBoxRows;
+constexpr uint8_t kWindowRight = layout::kHelpBoxRowChars + 1;
 constexpr int kHelpMark = 2;  // the third mark pair colours the window
 constexpr uint8_t kMonochromeHelpAttr = 0x0F;
 

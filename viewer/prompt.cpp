@@ -63,10 +63,8 @@ void Viewer::showPagePrompt() {
 // The digits entered as a decimal number, summed in 16 bits; no digit is
 // page 0, which leaves the page where it is.
 uint16_t Viewer::parsePageNumber() {
-    const std::size_t digits =
-        std::min<std::size_t>(pageField.enteredLength, pageField.chars.size());
     uint16_t number = 0;
-    for (std::size_t i = 0; i < digits; ++i) {
+    for (std::size_t i = 0; i < pageField.entered(); ++i) {
         number = static_cast<uint16_t>(number * kDecimalBase + (pageField.chars[i] - '0'));
     }
     return pageToTop(number);

@@ -22,16 +22,12 @@ struct Match {
     uint8_t position;
 };
 
-std::size_t patternLength(const InputField& pattern) {
-    return std::min<std::size_t>(pattern.enteredLength, pattern.chars.size());
-}
-
 // The leftmost position in the line at which every byte of the pattern
 // equals the line's byte, A-Z folded on both sides. A match lies wholly
 // within the line; an empty pattern matches nowhere.
 std::optional<uint8_t> matchInLine(const docimage::Segment& segment,
                                    const docimage::RecordText& line, const InputField& pattern) {
-    const std::size_t n = patternLength(pattern);
+    const std::size_t n = pattern.entered();
     if (n == 0) {
         return std::nullopt;
     }
@@ -113,7 +109,7 @@ void Viewer::paintHighlight() {
         return;
     }
     const uint8_t attribute = highlightAttr();
-    const std::size_t cells = patternLength(search.patternField);
+    const std::size_t cells = search.patternField.entered();
     for (std::size_t i = 0; i < cells; ++i) {
         const auto attributeByte = static_cast<uint16_t>(cell + pc::kCellBytes * i + 1);
         machine_.videoWrite(screen.videoSegment, attributeByte, attribute);
@@ -133,13 +129,8 @@ void Viewer::computeMatchScreenColumn() {
         const uint8_t byte = segment_.byte(static_cast<uint16_t>(line.text + i));
         if (byte == docimage::kTab) {
             ++tabs;
-            continue;
-        }
-        for (int pair = 0; pair < docimage::kMarkPairCount; ++pair) {
-            if (byte == header_.markPair(pair).markByte) {
-                ++marks;
-                break;
-            }
+        } else if (header_.markFor(byte)) {
+            ++marks;
         }
     }
     search.matchScreenColumn =

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "docimage/variables.h"
@@ -76,11 +78,15 @@ struct RunMode {
 // A counted input field that the line editor fills. The lower bound is
 // compared as signed 8-bit numbers, the upper one as unsigned.
 struct InputField {
-    uint8_t capacity = 0;       // how many characters the entry takes at most
+    uint8_t capacity = 0;       // how many characters an entry takes at most
     uint8_t enteredLength = 0;  // how many the last entry took
-    std::array<uint8_t, variables::kPatternFieldStart.capacity> chars{};  // room for the widest
-    int8_t lowestChar = 0;                                                // the lowest byte taken
-    uint8_t highestChar = 0;                                              // the highest byte taken
+    // The characters, room for the widest field.
+    std::array<uint8_t, variables::kPatternFieldStart.capacity> chars{};
+    int8_t lowestChar = 0;    // the lowest byte taken
+    uint8_t highestChar = 0;  // the highest byte taken
+
+    // The characters the last entry left, never more than there are slots.
+    std::size_t entered() const { return std::min<std::size_t>(enteredLength, chars.size()); }
 };
 
 // A field as the image starts it: empty, with its capacity and byte range.

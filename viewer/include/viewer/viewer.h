@@ -43,6 +43,8 @@ class Viewer {
     };
     DrawnLine drawLineDirect(uint16_t record, uint16_t rowStart, uint8_t attribute);
     void clearTextArea();
+    void putCell(uint16_t at, uint8_t character, uint8_t attribute);  // at: the cell's offset
+    void fillCells(int cells, uint8_t character, uint8_t attribute);
     void waitRetrace();
     void drawStatusText(uint16_t text);  // 79 bytes of the segment at text
     void drawStatusLine();
