@@ -50,10 +50,10 @@ struct Placement {
 };
 
 // The usage text is CR LF, the credit line, the syntax line and CR LF.
-constexpr uint16_t kCreditOffset = layout::kUsageTextAt + texts::kLineEnd.size();
-constexpr uint16_t kSyntaxOffset = kCreditOffset + texts::kCreditLine.size();
-constexpr uint16_t kUsageEndOffset = kSyntaxOffset + texts::kSyntaxLine.size();
-constexpr uint16_t kUsageLength = kUsageEndOffset + texts::kLineEnd.size() - layout::kUsageTextAt;
+constexpr uint16_t kCreditLineAt = layout::kUsageTextAt + texts::kLineEnd.size();
+constexpr uint16_t kSyntaxLineAt = kCreditLineAt + texts::kCreditLine.size();
+constexpr uint16_t kUsageEndAt = kSyntaxLineAt + texts::kSyntaxLine.size();
+constexpr uint16_t kUsageLength = kUsageEndAt + texts::kLineEnd.size() - layout::kUsageTextAt;
 
 constexpr std::string_view kTwoBlanks = "  ";
 
@@ -66,9 +66,9 @@ constexpr Placement kTexts[] = {
     {layout::kWriteErrorMessageAt, texts::kWriteErrorMessage},
     {layout::kUnknownSwitchMessageAt, texts::kUnknownSwitchMessage},
     {layout::kUsageTextAt, texts::kLineEnd},
-    {kCreditOffset, texts::kCreditLine},
-    {kSyntaxOffset, texts::kSyntaxLine},
-    {kUsageEndOffset, texts::kLineEnd},
+    {kCreditLineAt, texts::kCreditLine},
+    {kSyntaxLineAt, texts::kSyntaxLine},
+    {kUsageEndAt, texts::kLineEnd},
     {layout::kStatusTextAt, texts::kStatusText},
     {layout::kPagePromptAt, texts::kPagePrompt},
     {layout::kPauseStatusTextAt, texts::kPauseStatusText},

@@ -1,6 +1,7 @@
 // The command-line switch and the hard copy: one switch read from the
 // command tail at start-up; /h prints every record as stored and ends the
 // program, and a tail that is not understood shows the usage text.
+#include "docimage/characters.h"
 #include "docimage/layout.h"
 #include "docimage/records.h"
 #include "viewer/viewer.h"
@@ -12,8 +13,8 @@ namespace layout = docimage::layout;
 namespace {
 
 // The word at 80h holds the tail's length byte and its first character.
-constexpr uint16_t kEmptyTail = 0x0D00;  // length 0, then CR
-constexpr uint16_t kOneBlankTail = 0x2001;
+constexpr uint16_t kEmptyTail = docimage::kCarriageReturn << 8;  // length 0, then CR
+constexpr uint16_t kOneBlankTail = docimage::kBlank << 8 | 1;
 constexpr uint16_t kSwitchMark = layout::kCommandTailAt + 2;  // second character of the tail
 constexpr uint16_t kSwitchLetter = layout::kCommandTailAt + 3;
 constexpr uint8_t kSlash = '/';

@@ -22,8 +22,8 @@ class Viewer {
     bool mainLoopPass();  // draw when pending, paint the highlight, one key step; true: quit
     void selectVideoBuffer();
     struct EgaInfo {
-        bool answered;
-        bool monochrome;
+        bool answered;    // an EGA or VGA BIOS replaced the preset word
+        bool monochrome;  // its answer: the mode is monochrome
     };
     EgaInfo hasEgaInfo();
     void resetScreen();
@@ -56,28 +56,32 @@ class Viewer {
 
     // keys.cpp: key reading and mouse.
     void detectMouse();
-    KeyCode readKey();
+    KeyCode readKey();  // a key, or a mouse event as the code of a key
 
     // navigation.cpp: key step and navigation.
     bool keyStep();  // true: quitRequested
     void clearMatch();
+    // Each gives a page top: the wanted line where it is allowed, else the
+    // top the rules keep (see navigation.cpp).
     uint16_t clampTop(int16_t wanted);
-    uint16_t pageToTop(uint16_t page);
+    uint16_t pageToTop(uint16_t page);  // page counted from 1; page 0 keeps pageTop
     uint16_t pageDown();
     uint16_t pageUp();
     uint16_t lineUp();
     uint16_t lineDown();
 
     // prompt.cpp: page prompt and line editor.
+    // Gives the page top the key step goes on with: the top of the page
+    // entered, or one page back from lineCounter.
     uint16_t handleCharKey(uint8_t character);
     void showPagePrompt();
-    uint16_t parsePageNumber();
+    uint16_t parsePageNumber();         // the top of the page entered, not its number
     bool editField(InputField& field);  // true: entryCancelled
 
     // commands.cpp: command keys and search set-up.
     struct CommandResult {
-        bool searchRequested;
-        KeyCode key;
+        bool searchRequested;  // the key step runs findNext now
+        KeyCode key;           // otherwise the code the key step goes on with
     };
     CommandResult handleCommandKey(KeyCode key);
     bool findPrompt();  // true: a search is requested
@@ -88,12 +92,12 @@ class Viewer {
     // search.cpp: search and highlight.
     struct SearchResult {
         bool matchFound;
-        uint16_t targetTop;
+        uint16_t targetTop;  // the page top the key step goes on with
     };
     SearchResult findNext();
     void paintHighlight();
     void computeMatchScreenColumn();
-    uint16_t matchRowOffset() const;
+    uint16_t matchRowOffset() const;  // the offset of the match row in the text buffer
     uint8_t highlightAttr() const;
 
     // export.cpp: export and printing, and what every write that must go out
@@ -115,7 +119,7 @@ class Viewer {
     [[noreturn]] void reportWriteError();
 
     // help.cpp: the help box.
-    KeyCode showHelp();
+    KeyCode showHelp();  // kRedrawOnlyKey, once ESC closed the box
     uint8_t helpAttr() const;
 
     // switches.cpp: command-line switch and hard copy.
