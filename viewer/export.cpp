@@ -26,6 +26,19 @@ KeyCode withLowerCaseBit(KeyCode key) {
     return static_cast<KeyCode>(key | kLowerCaseBit);
 }
 
+// The question alone on row 10 of the cleared page area, the cursor still
+// hidden; gives the answer. Whatever it is, the page area no longer shows the
+// page, so both redraw flags are set.
+KeyCode ask(Viewer& viewer, uint8_t column, uint16_t question, uint16_t length) {
+    viewer.clearTextArea();
+    viewer.setCursor(kQuestionRow, column);
+    viewer.writeStdout(question, length);
+    const KeyCode answer = viewer.readKey();
+    viewer.view.redrawPending = 1;
+    viewer.view.forceRedraw = 1;
+    return answer;
+}
+
 }  // namespace
 
 // The high byte is not looked at, so the extended keys with the scan codes
@@ -68,12 +81,8 @@ uint16_t Viewer::writeAllLines(uint16_t handle) {
 }
 
 KeyCode Viewer::exportText() {
-    clearTextArea();
-    setCursor(kQuestionRow, kExportQuestionColumn);
-    writeStdout(layout::kExportQuestionAt, layout::kExportQuestionLength);
-    const KeyCode answer = readKey();
-    view.redrawPending = 1;
-    view.forceRedraw = 1;
+    const KeyCode answer =
+        ask(*this, kExportQuestionColumn, layout::kExportQuestionAt, layout::kExportQuestionLength);
     if (!answersYes(answer)) {
         return answer;
     }
@@ -93,12 +102,8 @@ KeyCode Viewer::exportText() {
 }
 
 KeyCode Viewer::printText() {
-    clearTextArea();
-    setCursor(kQuestionRow, kPrinterQuestionColumn);
-    writeStdout(layout::kPrinterQuestionAt, layout::kPrinterQuestionLength);
-    const KeyCode answer = withLowerCaseBit(readKey());
-    view.redrawPending = 1;
-    view.forceRedraw = 1;
+    const KeyCode answer = withLowerCaseBit(ask(
+        *this, kPrinterQuestionColumn, layout::kPrinterQuestionAt, layout::kPrinterQuestionLength));
     if (!answersYes(answer)) {
         return answer;
     }
