@@ -71,7 +71,8 @@ void Viewer::usagePath() {
 
 // The printer question at the cursor DOS left, with the cursor shown; after
 // a yes every record goes to the printer as stored, TABs, chapter marks and
-// mark bytes unchanged, each followed by CR LF, then two form feeds.
+// mark bytes unchanged, each followed by CR LF, then two form feeds. Every
+// write goes out whole or ends the copy with the write error.
 void Viewer::hardCopy() {
     writeStdout(layout::kPrinterQuestionAt, layout::kPrinterQuestionLength);
     restoreCursor();
