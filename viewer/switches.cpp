@@ -15,8 +15,8 @@ namespace {
 // The word at 80h holds the tail's length byte and its first character.
 constexpr uint16_t kEmptyTail = docimage::kCarriageReturn << 8;  // length 0, then CR
 constexpr uint16_t kOneBlankTail = docimage::kBlank << 8 | 1;
-constexpr uint16_t kSwitchMark = layout::kCommandTailAt + 2;  // second character of the tail
-constexpr uint16_t kSwitchLetter = layout::kCommandTailAt + 3;
+constexpr uint16_t kSwitchMarkAt = layout::kCommandTailAt + 2;  // second character of the tail
+constexpr uint16_t kSwitchLetterAt = layout::kCommandTailAt + 3;
 constexpr uint8_t kSlash = '/';
 constexpr uint8_t kHardCopyLetter = 'h';
 
@@ -44,10 +44,10 @@ void Viewer::readSwitch() {
     if (head == kEmptyTail || head == kOneBlankTail) {
         return;
     }
-    if (segment_.byte(kSwitchMark) != kSlash) {
+    if (segment_.byte(kSwitchMarkAt) != kSlash) {
         usagePath();
     }
-    const uint8_t letter = segment_.byte(kSwitchLetter);
+    const uint8_t letter = segment_.byte(kSwitchLetterAt);
     if (letter == kHardCopyLetter) {
         hardCopy();
     }
