@@ -238,7 +238,7 @@ uint16_t fileWord(const std::vector<uint8_t>& file, std::size_t at) {
 }
 
 std::size_t fileOffset(uint16_t segmentOffset) {
-    return pf::kHeaderSize + segmentOffset - layout::kImageStart;
+    return pf::kHeaderSize + segmentOffset - layout::kImageAt;
 }
 
 DayImage readDay(int day) {
@@ -248,11 +248,11 @@ DayImage readDay(int day) {
     std::snprintf(name, sizeof name, "/DAY%02d.EXE", day);
     std::ifstream in(std::string(IMAGE_DIR) + name, std::ios::binary);
     image.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (image.file.size() < fileOffset(layout::kFirstRecord)) {
+    if (image.file.size() < fileOffset(layout::kFirstRecordAt)) {
         return image;
     }
     const uint16_t lineCount = fileWord(image.file, fileOffset(layout::kLineCountAt));
-    std::size_t at = fileOffset(layout::kFirstRecord);
+    std::size_t at = fileOffset(layout::kFirstRecordAt);
     for (uint16_t line = 0; line < lineCount && at < image.file.size(); ++line) {
         const std::size_t length = image.file[at];
         const std::size_t end = std::min(at + 1 + length, image.file.size());
@@ -287,7 +287,7 @@ bool mayDiffer(std::size_t at) {
 TEST(DayImages, EachLoadsAndWalksToItsLastByte) {
     for (const DayImage& image : days()) {
         SCOPED_TRACE("day " + std::to_string(image.day));
-        ASSERT_GT(image.file.size(), fileOffset(layout::kFirstRecord));
+        ASSERT_GT(image.file.size(), fileOffset(layout::kFirstRecordAt));
         docimage::Segment segment;
         const docimage::LoadResult loaded =
             docimage::loadProgram(image.file, docimage::commandTail({}), segment);
@@ -297,7 +297,7 @@ TEST(DayImages, EachLoadsAndWalksToItsLastByte) {
         EXPECT_TRUE(image.walkEndsAtFileEnd);
         EXPECT_EQ(header.lineCount(), image.lines.size());
         EXPECT_EQ(docimage::findRecord(segment, static_cast<uint16_t>(header.lineCount() + 1)),
-                  layout::kImageStart + image.file.size() - pf::kHeaderSize);
+                  layout::kImageAt + image.file.size() - pf::kHeaderSize);
 
         // The file header's sizes follow from the file.
         const std::size_t size = image.file.size();
@@ -310,12 +310,12 @@ TEST(DayImages, EachLoadsAndWalksToItsLastByte) {
 
 TEST(DayImages, ShareEverythingButTheirSizesCountAndDay) {
     const std::vector<uint8_t>& first = days().front().file;
-    const std::size_t fixedPart = fileOffset(layout::kFirstRecord);
+    const std::size_t fixedPart = fileOffset(layout::kFirstRecordAt);
     ASSERT_GE(first.size(), fixedPart);
     const std::vector<uint8_t> region = docimage::viewerRegion();
     EXPECT_TRUE(
         std::equal(region.begin(), region.end(),
-                   first.begin() + static_cast<std::ptrdiff_t>(fileOffset(layout::kVariables))));
+                   first.begin() + static_cast<std::ptrdiff_t>(fileOffset(layout::kVariablesAt))));
     for (const DayImage& image : days()) {
         SCOPED_TRACE("day " + std::to_string(image.day));
         ASSERT_GE(image.file.size(), fixedPart);
