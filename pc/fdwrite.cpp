@@ -10,8 +10,6 @@ namespace pc {
 
 namespace {
 
-constexpr std::size_t kLargestCount = 0xFFFF;
-
 uint16_t dosErrorFor(int error) {
     return error == EBADF ? kErrorInvalidHandle : kErrorAccessDenied;
 }
@@ -36,7 +34,11 @@ WriteResult writeToDescriptor(int fd, std::span<const uint8_t> bytes) {
         }
         written += static_cast<std::size_t>(n);
     }
-    return {true, static_cast<uint16_t>(std::min(written, kLargestCount))};
+    return {true, dosCount(written)};
+}
+
+uint16_t dosCount(std::size_t bytes) {
+    return static_cast<uint16_t>(std::min<std::size_t>(bytes, kLargestCount));
 }
 
 }  // namespace pc

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "pc/edge.h"
@@ -11,5 +13,8 @@ namespace pc {
 // failure after some bytes is a short count, as DOS reports a full disk; a
 // failure before any byte is a failure with the DOS error code.
 WriteResult writeToDescriptor(int fd, std::span<const uint8_t> bytes);
+
+// A count of bytes as DOS reports it: one word, so at most kLargestCount.
+uint16_t dosCount(std::size_t bytes);
 
 }  // namespace pc
