@@ -8,17 +8,21 @@
 namespace pc {
 
 // The status port reports a retrace on every retracePeriod-th read; any other
-// port but the status port reads as the floating bus.
+// port but the status port reads as the floating bus. A program that reads the
+// status port watches the retrace, which comes without input: it is not one
+// that only waits for input.
 uint8_t Machine::portIn(uint16_t port) {
     if (port != kStatusPort) {
         return kFloatingBus;
     }
+    noteActivity();
     ++statusPortReads_;
     const unsigned period = std::max(config_.retracePeriod, 1u);
     return statusPortReads_ % period == 0 ? kRetraceBit | kDisplayInactiveBit : 0;
 }
 
 void Machine::portOut(uint16_t port, uint8_t value) {
+    noteActivity();
     if (port == kModeControlPort) {
         modeControl_ = value;
         ++modeControlWrites_;
@@ -34,6 +38,7 @@ uint8_t Machine::videoRead(uint16_t segment, uint16_t offset) const {
 
 // A write to a segment that holds no text buffer is lost.
 void Machine::videoWrite(uint16_t segment, uint16_t offset, uint8_t value) {
+    noteActivity();
     if (segment == kColourSegment) {
         colour_.write(offset, value);
     } else if (segment == kMonoSegment) {
@@ -92,7 +97,10 @@ void Machine::present() {
     edge_.present(view);
 }
 
+// Any write, clear or cursor placement on the screen: from then on it is the
+// program's screen.
 void Machine::touchScreen() {
+    noteActivity();
     screenMode_ = true;
 }
 

@@ -40,6 +40,7 @@ uint16_t createErrorFor(int error) {
 
 // 02h: DOS tests for Ctrl-C before every character it writes.
 void Machine::dosCharOut(uint8_t character) {
+    noteActivity();
     if (breakPending()) {
         breakTerminate();
     }
@@ -68,12 +69,16 @@ uint8_t Machine::dosInput() {
     return key;
 }
 
-// 0Bh: waits a little for input when none is there, so an idle poll loop
-// sleeps; ends the program on a waiting Ctrl-C or an input that has ended.
+// 0Bh: waits a little for input when none is there, so a poll loop sleeps;
+// a program that has only polled since the last status call is waiting for
+// input, so then the wait lasts until input comes. Ends the program on a
+// waiting Ctrl-C or an input that has ended.
 uint8_t Machine::dosInputStatus() {
     if (keyboard_.empty() && !inputEnded_) {
         present();
-        edge_.pumpInput(*this, config_.statusWaitMs);
+        const int waitMs = onlyPolled_ ? -1 : config_.statusWaitMs;
+        onlyPolled_ = true;
+        edge_.pumpInput(*this, waitMs);
     }
     if (keyboard_.empty()) {
         if (inputEnded_) {
@@ -90,6 +95,7 @@ uint8_t Machine::dosInputStatus() {
 // 3Ch: the file is made, or cut to length 0, in the current directory only.
 // The attribute is not kept: a host file has none of DOS's attribute bits.
 DosResult Machine::dosCreate(const std::string& name, uint16_t /*attribute*/) {
+    noteActivity();
     const std::string fileName = name.substr(0, name.find('\0'));
     if (!plainFileName(fileName)) {
         return {false, kErrorAccessDenied};
@@ -111,6 +117,7 @@ DosResult Machine::dosCreate(const std::string& name, uint16_t /*attribute*/) {
 
 // 3Eh: only the handles that 3Ch gave can be closed.
 DosResult Machine::dosClose(uint16_t handle) {
+    noteActivity();
     const auto file = files_.find(handle);
     if (file == files_.end()) {
         return {false, kErrorInvalidHandle};
@@ -123,6 +130,7 @@ DosResult Machine::dosClose(uint16_t handle) {
 // 40h: handle 1 (the console or the redirected standard output), 4 (the
 // printer) and the handles of created files; any other handle is invalid.
 DosResult Machine::dosWrite(uint16_t handle, std::span<const uint8_t> bytes) {
+    noteActivity();
     WriteResult result;
     if (handle == kStdoutHandle && edge_.stdoutIsConsole()) {
         if (breakPending()) {
@@ -177,6 +185,7 @@ void Machine::waitForKey() {
 }
 
 uint8_t Machine::takeKey() {
+    noteActivity();
     const uint8_t key = keyboard_.front();
     keyboard_.pop_front();
     scanCodeNext_ = key == kExtendedLead && !scanCodeNext_;
@@ -205,10 +214,12 @@ void Machine::closeFiles() {
 // InputSink: the keyboard and the end of input
 
 void Machine::keyBytes(std::span<const uint8_t> bytes) {
+    noteActivity();
     keyboard_.insert(keyboard_.end(), bytes.begin(), bytes.end());
 }
 
 void Machine::inputEnded() {
+    noteActivity();
     inputEnded_ = true;
 }
 

@@ -25,6 +25,7 @@ int saturatingAdd(int counter, int step) {
 // 00h: the reset forgets the presses; it leaves the motion counters, which
 // the caller reads to drop motion made before.
 uint16_t Machine::mouseReset() {
+    noteActivity();
     ++mouseCalls_;
     mouseInstalled_ = edge_.mouseAvailable();
     pressCounts_ = {};
@@ -57,6 +58,7 @@ MotionCounters Machine::mouseMotion() {
 }
 
 void Machine::mousePress(MouseButton button) {
+    noteActivity();
     if (!mouseInstalled_) {
         return;
     }
@@ -68,10 +70,12 @@ void Machine::mousePress(MouseButton button) {
 }
 
 void Machine::mouseRelease(MouseButton button) {
+    noteActivity();
     (button == MouseButton::Left ? leftDown_ : rightDown_) = false;
 }
 
 void Machine::mouseMotion(int dx, int dy) {
+    noteActivity();
     if (!mouseInstalled_) {
         return;
     }

@@ -8,6 +8,7 @@
 namespace pc {
 
 void Machine::biosSetCursorShape(uint8_t startLine, uint8_t endLine) {
+    noteActivity();
     cursorStart_ = startLine;
     cursorEnd_ = endLine;
 }
@@ -42,6 +43,7 @@ void Machine::biosWriteChar(uint8_t /*page*/, uint8_t character, uint16_t count)
 
 // 0Bh/00h: in a text mode the colour sets the border.
 void Machine::biosSetBorder(uint8_t colour) {
+    noteActivity();
     border_ = colour & kBorderColourMask;
     ++borderWrites_;
 }

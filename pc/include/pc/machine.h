@@ -73,7 +73,9 @@ class Machine : public InputSink {
     // code on the next call.
     uint8_t dosDirectInput();  // 07h
     uint8_t dosInput();        // 08h
-    // 0Bh: kKeyWaiting or kNoKey.
+    // 0Bh: kKeyWaiting or kNoKey. Without a key it waits statusWaitMs for
+    // input, or until input comes when the program has only polled since the
+    // status call before.
     uint8_t dosInputStatus();
     // 3Ch, 3Eh and 40h: carry clear with the handle (3Ch), 0 (3Eh) or the
     // count written (40h), or carry set with the DOS error code.
@@ -144,6 +146,11 @@ class Machine : public InputSink {
         bool operator==(const PresentedScreen&) const = default;
     };
 
+    // Every service that changes the machine or sends something out, and
+    // every input, calls this: the next status call cannot take the program
+    // for one that only waits.
+    void noteActivity() { onlyPolled_ = false; }
+
     // DOS (dos.cpp).
     [[noreturn]] void breakTerminate();
     bool breakPending();  // true when a waiting Ctrl-C was found, and taken
@@ -188,6 +195,12 @@ class Machine : public InputSink {
     std::deque<uint8_t> keyboard_;  // the bytes the edge delivered that DOS has not read yet
     bool inputEnded_ = false;       // set by the edge: no more input will come
     bool scanCodeNext_ = false;     // the last byte taken was the 00h of an extended key
+    // Set by a status call that found no key, cleared by noteActivity. Still
+    // set at the next status call, it means that the program did nothing but
+    // poll in between (status calls, mouse queries, reading the cursor, the
+    // buffers or an absent port): it waits for input, and no device of the
+    // machine changes before input comes.
+    bool onlyPolled_ = false;
 
     bool mouseInstalled_ = false;  // the edge reports a mouse; asked again at every reset
     int mouseCalls_ = 0;           // calls of the mouse driver, installed or not

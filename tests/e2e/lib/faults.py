@@ -632,16 +632,31 @@ def run_headless(program: str, case: HeadlessCase) -> None:
             run.close()
 
 
-def main() -> int:
-    program = os.path.join(os.path.abspath(sys.argv[1]), "bin", PROGRAM_NAME)
+# The program to run from the build folder given on the command line, or
+# None when it is not there.
+def program_of(build: str) -> Optional[str]:
+    program = os.path.join(os.path.abspath(build), "bin", PROGRAM_NAME)
     if not os.access(program, os.X_OK):
         print(f"FAIL: no program at {program}")
-        return 1
+        return None
+    return program
+
+
+def pseudo_terminals_here() -> bool:
     try:
         for fd in os.openpty():
             os.close(fd)
     except OSError:
         print("SKIP: no pseudo-terminals here")
+        return False
+    return True
+
+
+def main() -> int:
+    program = program_of(sys.argv[1])
+    if program is None:
+        return 1
+    if not pseudo_terminals_here():
         return 0
     failures = 0
     runs = [(case.name(), run_case, case) for case in CASES]
