@@ -23,6 +23,21 @@ bool plainFileName(const std::string& name) {
            name.find_first_of("/\\:") == std::string::npos;
 }
 
+// The open never waits: on a FIFO that nobody reads it would wait for good,
+// so there it fails (ENXIO). The file is blocking once open, so that a FIFO's
+// reader gets the whole text. Returns the descriptor, or -1 with errno set.
+int openForWriting(const std::string& fileName) {
+    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK,
+                          kNewFileMode);
+    if (fd >= 0) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) {
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        }
+    }
+    return fd;
+}
+
 uint16_t createErrorFor(int error) {
     switch (error) {
         case ENOENT:
@@ -31,6 +46,7 @@ uint16_t createErrorFor(int error) {
         case EMFILE:
         case ENFILE:
             return kErrorTooManyOpenFiles;
+        case ENXIO:  // a FIFO that nobody reads
         default:
             return kErrorAccessDenied;
     }
@@ -107,7 +123,7 @@ DosResult Machine::dosCreate(const std::string& name, uint16_t /*attribute*/) {
         }
         ++handle;
     }
-    const int fd = ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+    const int fd = openForWriting(fileName);
     if (fd < 0) {
         return {false, createErrorFor(errno)};
     }

@@ -1,5 +1,6 @@
 #include "pc/fdwrite.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,15 @@ uint16_t dosErrorFor(int error) {
     return error == EBADF ? kErrorInvalidHandle : kErrorAccessDenied;
 }
 
+// A non-blocking descriptor that is full (a pipe whose reader is slow) takes
+// more once there is room; the write waits for that. A reader gone shows in
+// the write that follows (EPIPE).
+void waitForRoom(int fd) {
+    pollfd watched{fd, POLLOUT, 0};
+    while (::poll(&watched, 1, -1) < 0 && errno == EINTR) {
+    }
+}
+
 }  // namespace
 
 WriteResult writeToDescriptor(int fd, std::span<const uint8_t> bytes) {
@@ -21,6 +31,10 @@ WriteResult writeToDescriptor(int fd, std::span<const uint8_t> bytes) {
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            waitForRoom(fd);
             continue;
         }
         if (n <= 0) {

@@ -16,6 +16,7 @@
 
 #include "pc/machine.h"
 #include "support/machinerig.h"
+#include "support/slowreader.h"
 
 namespace {
 
@@ -545,6 +546,39 @@ TEST_F(Files, ADirectoryOfTheNameIsAFailedCreate) {
     const DosResult created = rig.machine.dosCreate("DAY17.TXT", 0);
     EXPECT_FALSE(created.ok);
     EXPECT_EQ(created.value, pc::kErrorAccessDenied);
+}
+
+// The create must not wait for a reader: a FIFO that nobody reads is a failed
+// create, at once (the alarm ends a create that waits).
+TEST_F(Files, AFifoThatNobodyReadsIsAFailedCreate) {
+    ASSERT_EQ(::mkfifo("DAY17.TXT", 0600), 0);
+    MachineRig rig;
+    ::alarm(10);
+    const DosResult created = rig.machine.dosCreate("DAY17.TXT", 0);
+    ::alarm(0);
+    EXPECT_FALSE(created.ok);
+    EXPECT_EQ(created.value, pc::kErrorAccessDenied);
+    EXPECT_EQ(rig.machine.openFiles(), 0u);
+}
+
+// A FIFO with a reader slower than the writer receives the whole text.
+TEST_F(Files, AFifoWithAReaderReceivesTheWholeText) {
+    ASSERT_EQ(::mkfifo("DAY17.TXT", 0600), 0);
+    const int readEnd = ::open("DAY17.TXT", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(readEnd, 0);
+    ::fcntl(readEnd, F_SETPIPE_SZ, 4096);
+    MachineRig rig;
+    const DosResult created = rig.machine.dosCreate("DAY17.TXT", 0);
+    ASSERT_TRUE(created.ok);
+    ::fcntl(readEnd, F_SETFL, ::fcntl(readEnd, F_GETFL) & ~O_NONBLOCK);
+    testing_support::SlowReader reader(readEnd);
+    const std::string text(20000, 'x');
+    const DosResult written = rig.write(created.value, text);
+    rig.machine.dosClose(created.value);
+    EXPECT_TRUE(written.ok);
+    EXPECT_EQ(written.value, text.size());
+    EXPECT_EQ(reader.finish(), text);
+    ::close(readEnd);
 }
 
 TEST_F(Files, AFullDeviceBehindASymlinkFailsTheWrite) {

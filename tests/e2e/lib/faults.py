@@ -652,26 +652,33 @@ def pseudo_terminals_here() -> bool:
     return True
 
 
+def report(title: str, checks) -> int:
+    """Runs each (name, check) in turn, says which failed and how; the exit
+    status of the whole."""
+    failures = 0
+    for name, check in checks:
+        try:
+            check()
+        except Failure as failure:
+            failures += 1
+            print(f"FAIL: {name}: {failure}")
+    if failures:
+        print(f"{title}: {failures} failed")
+        return 1
+    print(f"{title}: every case passed")
+    return 0
+
+
 def main() -> int:
     program = program_of(sys.argv[1])
     if program is None:
         return 1
     if not pseudo_terminals_here():
         return 0
-    failures = 0
-    runs = [(case.name(), run_case, case) for case in CASES]
-    runs += [(f"{case.fault.name} (headless)", run_headless, case) for case in HEADLESS_CASES]
-    for name, run, case in runs:
-        try:
-            run(program, case)
-        except Failure as failure:
-            failures += 1
-            print(f"FAIL: {name}: {failure}")
-    if failures:
-        print(f"faults: {failures} failed")
-        return 1
-    print("faults: every case passed")
-    return 0
+    checks = [(case.name(), lambda case=case: run_case(program, case)) for case in CASES]
+    checks += [(f"{case.fault.name} (headless)", lambda case=case: run_headless(program, case))
+               for case in HEADLESS_CASES]
+    return report("faults", checks)
 
 
 if __name__ == "__main__":
