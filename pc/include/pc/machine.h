@@ -16,8 +16,8 @@ namespace pc {
 // Thrown by DOS function 4Ch and by DOS's break termination (Ctrl-C, or the
 // end of redirected input); caught in main and by tests.
 struct ProgramEnded {
-    uint8_t exitCode = 0;
-    bool byBreak = false;
+    uint8_t exitCode = 0;  // 4Ch's code; 0 after a break
+    bool byBreak = false;  // ended by Ctrl-C or the end of input, not by 4Ch
 };
 
 // The display and BIOS set-up of the emulated PC. The default is a colour VGA.
@@ -30,13 +30,17 @@ struct DisplayConfig {
     uint8_t cursorColumn = 0;
     uint8_t cursorStart = 0x06;  // the cursor shape at start
     uint8_t cursorEnd = 0x07;
-    int statusWaitMs = 50;  // how long a status call without a key waits for input
+    // How long a status call without a key waits for input, unless the
+    // program has only polled since the status call before (then it waits
+    // until input comes).
+    int statusWaitMs = 50;
 };
 
+// BIOS 03h's answer: the cursor's place and shape.
 struct CursorInfo {
     uint8_t row;
     uint8_t column;
-    uint8_t startLine;
+    uint8_t startLine;  // bit 5 set: the cursor is hidden
     uint8_t endLine;
 };
 
@@ -50,6 +54,8 @@ struct ButtonPress {
     uint16_t pressCount;   // presses since the previous query of this button
 };
 
+// Mouse 0Bh's answer: mickeys since the previous query, positive to the
+// right and downwards.
 struct MotionCounters {
     int16_t horizontal;
     int16_t vertical;
@@ -120,7 +126,7 @@ class Machine : public InputSink {
     void inputEnded() override;
 
     // What tests and edges inspect.
-    const TextBuffer& textBuffer(uint16_t segment) const;  // throws for any other segment
+    const TextBuffer& textBuffer(uint16_t segment) const;  // B800h or B000h; others throw
     uint16_t displaySegment() const;                       // the buffer the adapter shows
     ScreenView screenView() const;
     uint8_t borderColour() const { return border_; }
@@ -182,8 +188,9 @@ class Machine : public InputSink {
     uint8_t cursorEnd_;
     uint8_t border_ = 0;    // the border colour set by BIOS 0Bh/00h
     int borderWrites_ = 0;  // how many times BIOS 0Bh/00h was called
-    uint8_t modeControl_ =
-        0x29;  // the mode control port as last written; 80x25 text, video on, blinking
+    // The mode control port as last written by portOut; at start 80 x 25
+    // text, video on, blinking.
+    uint8_t modeControl_ = 0x29;
     int modeControlWrites_ = 0;     // how many times the mode control port was written
     unsigned statusPortReads_ = 0;  // reads of the status port; every retracePeriod-th is a retrace
     // Set by the first write, clear or cursor placement on the screen: from
