@@ -18,8 +18,6 @@ namespace {
 // 1006 the SGR encoding, which has no limit on rows and columns.
 constexpr std::string_view kMouseOn = "\033[?1000h\033[?1003h\033[?1006h";
 constexpr std::string_view kMouseOff = "\033[?1006l\033[?1003l\033[?1000l";
-// CAN ends any escape sequence that a signal may have cut short.
-constexpr std::string_view kCancelSequence = "\030";
 
 // The modes while the program runs: keys from the terminal come raw (Ctrl-C
 // is the character 03h); with keys from a stream the terminal keeps its
@@ -73,7 +71,7 @@ bool TerminalEdge::setUp() {
         return false;
     }
     info_ = *info;
-    if (!guard_.arm(keysFromTerminal_ ? STDIN_FILENO : screenFd_)) {
+    if (!guard_.arm(keysFromTerminal_ ? STDIN_FILENO : screenFd_, screenFd_)) {
         return false;
     }
     runModes_ = runModesFrom(guard_.savedModes(), keysFromTerminal_);
@@ -84,21 +82,12 @@ bool TerminalEdge::setUp() {
     if (keysFromTerminal_ && info_.mouse) {
         writeTerminal(kMouseOn);
         mouseOn_ = true;
+        guard_.made(TerminalChange::Mouse, {std::string(kMouseOff), [this] {
+                                                writeTerminal(kMouseOff);
+                                                mouseOn_ = false;
+                                            }});
     }
-    guard_.prepareReset(signalReset());
     return true;
-}
-
-// What the signal path writes: the sequences that undo what is switched on.
-std::string TerminalEdge::signalReset() const {
-    std::string reset(kCancelSequence);
-    if (mouseOn_) {
-        reset += kMouseOff;
-    }
-    if (screen_) {
-        reset += info_.screenReset;
-    }
-    return reset;
 }
 
 void TerminalEdge::writeTerminal(std::string_view bytes) const {
@@ -157,7 +146,8 @@ bool TerminalEdge::enterScreen() {
     screenFailed_ = false;
     shownValid_ = false;
     cursorShown_ = -1;
-    guard_.prepareReset(signalReset());
+    guard_.made(TerminalChange::Cursor, {info_.cursorNormal, [] { curs_set(1); }});
+    guard_.made(TerminalChange::Screen, {info_.screenReset, [this] { leaveScreen(); }});
     return true;
 }
 
@@ -167,25 +157,18 @@ void TerminalEdge::finish() {
     }
     finished_ = true;
     const bool mouseWasOn = mouseOn_;
-    if (mouseOn_) {
-        writeTerminal(kMouseOff);
-        mouseOn_ = false;
-    }
-    leaveScreen();
+    guard_.undoChanges();
     if (mouseWasOn) {
         ::tcflush(STDIN_FILENO, TCIFLUSH);  // mouse reports sent before reporting stopped
     }
     guard_.release();
 }
 
-// Back to the shell's screen. When the program left something on its screen
-// (it ended without clearing it), that stays readable on the shell's screen.
+// Back to the shell's screen, the cursor already shown. When the program left
+// something on its screen (it ended without clearing it), that stays readable
+// on the shell's screen.
 void TerminalEdge::leaveScreen() {
-    if (!screen_) {
-        return;
-    }
     Screen& s = *screen_;
-    curs_set(1);
     endwin();
     if (info_.alternateScreen && shownValid_) {
         writeTerminal(screenText(shown_));
@@ -193,7 +176,6 @@ void TerminalEdge::leaveScreen() {
     delscreen(s.screen);
     std::fclose(s.out);
     screen_.reset();
-    guard_.prepareReset(signalReset());
 }
 
 }  // namespace host

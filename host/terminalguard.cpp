@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string>
 
 namespace host {
 
@@ -21,8 +22,11 @@ constexpr std::array kEndingSignals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIG
                                        SIGALRM, SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU, SIGILL,
                                        SIGABRT, SIGBUS,  SIGFPE,  SIGSEGV,   SIGSYS,  SIGTRAP};
 
-// The handlers reach only this state. The reset string has two slots: a new
-// one is written into the slot the handler does not read, then published.
+// CAN ends any escape sequence that a signal may have cut short.
+constexpr std::string_view kCancelSequence = "\030";
+
+// The handlers reach only this state. The undo bytes have two slots: a new
+// text is written into the slot the handler does not read, then published.
 constexpr std::size_t kResetCapacity = 512;
 struct ResetText {
     std::array<char, kResetCapacity> bytes{};
@@ -31,7 +35,8 @@ struct ResetText {
 std::array<ResetText, 2> gReset;
 std::atomic<int> gResetSlot{0};
 std::atomic<bool> gArmed{false};
-int gTerminalFd = -1;
+int gModesFd = -1;
+int gScreenFd = -1;
 termios gSavedModes{};
 std::array<int, 2> gResizePipe = {-1, -1};
 std::array<struct sigaction, kEndingSignals.size()> gPreviousEnding{};
@@ -54,8 +59,8 @@ void writeAll(int fd, const char* bytes, std::size_t length) {
 extern "C" void onEndingSignal(int signalNumber) {
     if (gArmed.load()) {
         const ResetText& reset = gReset[static_cast<std::size_t>(gResetSlot.load())];
-        writeAll(gTerminalFd, reset.bytes.data(), reset.length);
-        ::tcsetattr(gTerminalFd, TCSANOW, &gSavedModes);
+        writeAll(gScreenFd, reset.bytes.data(), reset.length);
+        ::tcsetattr(gModesFd, TCSANOW, &gSavedModes);
     }
     // SA_RESETHAND has put the default action back; the signal is blocked
     // until this handler returns, and then ends the process as it would have.
@@ -79,14 +84,16 @@ void install(int signalNumber, void (*handler)(int), unsigned flags, struct siga
 
 }  // namespace
 
-bool TerminalGuard::arm(int fd) {
-    if (armed_ || gArmed.load() || ::tcgetattr(fd, &gSavedModes) != 0) {
+bool TerminalGuard::arm(int modesFd, int screenFd) {
+    if (armed_ || gArmed.load() || ::tcgetattr(modesFd, &gSavedModes) != 0) {
         return false;
     }
     if (::pipe2(gResizePipe.data(), O_NONBLOCK | O_CLOEXEC) != 0) {
         return false;
     }
-    gTerminalFd = fd;
+    gModesFd = modesFd;
+    gScreenFd = screenFd;
+    registered_.fill(false);
     gReset[0].length = 0;
     gResetSlot.store(0);
     gArmed.store(true);
@@ -103,10 +110,43 @@ const termios& TerminalGuard::savedModes() const {
 }
 
 bool TerminalGuard::setModes(const termios& modes) const {
-    return armed_ && ::tcsetattr(gTerminalFd, TCSADRAIN, &modes) == 0;
+    return armed_ && ::tcsetattr(gModesFd, TCSADRAIN, &modes) == 0;
 }
 
-void TerminalGuard::prepareReset(std::string_view bytes) {
+void TerminalGuard::made(TerminalChange change, ChangeUndo undo) {
+    const auto at = static_cast<std::size_t>(change);
+    undos_[at] = std::move(undo);
+    registered_[at] = true;
+    prepareSignalPath();
+}
+
+void TerminalGuard::undoChanges() {
+    for (std::size_t at = 0; at < undos_.size(); ++at) {
+        if (!registered_[at]) {
+            continue;
+        }
+        // Unregistered first: a signal during the undo writes only what is
+        // still to be undone.
+        registered_[at] = false;
+        prepareSignalPath();
+        const ChangeUndo& undo = undos_[at];
+        if (undo.undo) {
+            undo.undo();
+        } else {
+            writeAll(gScreenFd, undo.giveBack.data(), undo.giveBack.size());
+        }
+    }
+}
+
+// What the signal handlers write: CAN, which ends any escape sequence the
+// signal may have cut short, then the undo bytes of every change made.
+void TerminalGuard::prepareSignalPath() const {
+    std::string bytes(kCancelSequence);
+    for (std::size_t at = 0; at < undos_.size(); ++at) {
+        if (registered_[at]) {
+            bytes += undos_[at].giveBack;
+        }
+    }
     const int next = 1 - gResetSlot.load();
     ResetText& text = gReset[static_cast<std::size_t>(next)];
     text.length = std::min(bytes.size(), kResetCapacity - 1);
@@ -131,7 +171,8 @@ void TerminalGuard::release() {
     if (!armed_) {
         return;
     }
-    ::tcsetattr(gTerminalFd, TCSADRAIN, &gSavedModes);
+    undoChanges();
+    ::tcsetattr(gModesFd, TCSADRAIN, &gSavedModes);
     gArmed.store(false);
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
         ::sigaction(kEndingSignals[i], &gPreviousEnding[i], nullptr);
@@ -140,7 +181,8 @@ void TerminalGuard::release() {
     ::close(gResizePipe[0]);
     ::close(gResizePipe[1]);
     gResizePipe = {-1, -1};
-    gTerminalFd = -1;
+    gModesFd = -1;
+    gScreenFd = -1;
     armed_ = false;
 }
 

@@ -27,7 +27,8 @@ std::optional<TerminalInfo> readTerminalInfo(int fd) {
         info.emplace();
         info->mouse = !capability("kmous").empty();
         info->alternateScreen = !capability("smcup").empty();
-        info->screenReset = capability("sgr0") + capability("cnorm") + capability("rmcup");
+        info->cursorNormal = capability("cnorm");
+        info->screenReset = capability("sgr0") + capability("rmcup");
     }
     // The screen, when it is set up, reads the entry anew.
     del_curterm(cur_term);

@@ -64,7 +64,6 @@ class TerminalEdge : public pc::Edge {
     void drawCell(int row, int column, uint8_t character, uint8_t attribute, bool blinkEnabled);
     void refreshScreen();
     void handleResize();
-    std::string signalReset() const;
     void writeTerminal(std::string_view bytes) const;
 
     HostStreams streams_;

@@ -9,7 +9,8 @@ namespace host {
 struct TerminalInfo {
     bool mouse = false;            // it sends mouse reports (kmous)
     bool alternateScreen = false;  // it has a screen of its own for full-screen programs (smcup)
-    std::string screenReset;       // attributes off, cursor normal, leave the alternate screen
+    std::string cursorNormal;      // the cursor shown as usual (cnorm)
+    std::string screenReset;       // attributes off, leave the alternate screen (sgr0, rmcup)
 };
 
 // Nothing when $TERM is unset or unknown, or the terminal cannot move its
