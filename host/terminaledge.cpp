@@ -156,11 +156,6 @@ void TerminalEdge::finish() {
         return;
     }
     finished_ = true;
-    const bool mouseWasOn = mouseOn_;
-    guard_.undoChanges();
-    if (mouseWasOn) {
-        ::tcflush(STDIN_FILENO, TCIFLUSH);  // mouse reports sent before reporting stopped
-    }
     guard_.release();
 }
 

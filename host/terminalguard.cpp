@@ -61,6 +61,7 @@ extern "C" void onEndingSignal(int signalNumber) {
         const ResetText& reset = gReset[static_cast<std::size_t>(gResetSlot.load())];
         writeAll(gScreenFd, reset.bytes.data(), reset.length);
         ::tcsetattr(gModesFd, TCSANOW, &gSavedModes);
+        ::tcflush(gModesFd, TCIFLUSH);
     }
     // SA_RESETHAND has put the default action back; the signal is blocked
     // until this handler returns, and then ends the process as it would have.
@@ -173,6 +174,9 @@ void TerminalGuard::release() {
     }
     undoChanges();
     ::tcsetattr(gModesFd, TCSADRAIN, &gSavedModes);
+    // What the program did not read (keys typed ahead, mouse reports sent
+    // before reporting stopped, the rest of a sequence) is not the shell's.
+    ::tcflush(gModesFd, TCIFLUSH);
     gArmed.store(false);
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
         ::sigaction(kEndingSignals[i], &gPreviousEnding[i], nullptr);

@@ -29,8 +29,9 @@ struct ChangeUndo {
 // Arming saves the terminal's modes and catches the signals that end the
 // process (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1 and the like) or crash it
 // (SIGILL, SIGABRT, SIGBUS, SIGFPE, SIGSEGV): their handler writes the undo
-// bytes, restores the saved modes and re-raises the signal with its default
-// action. SIGWINCH only makes resizeFd readable. One guard is armed at a time.
+// bytes, restores the saved modes, drops the input not read and re-raises the
+// signal with its default action. SIGWINCH only makes resizeFd readable. One guard is armed at a
+// time.
 class TerminalGuard {
   public:
     TerminalGuard() = default;
@@ -55,8 +56,8 @@ class TerminalGuard {
     int resizeFd() const;
     // Whether the size changed since the last call; empties resizeFd.
     bool takeResize() const;
-    // Takes back the changes, restores the saved modes and the signal
-    // handlers found at arming.
+    // Takes back the changes, restores the saved modes, drops the input the
+    // program did not read and puts back the signal handlers found at arming.
     void release();
 
   private:
