@@ -82,7 +82,7 @@ bool TerminalEdge::setUp() {
     if (keysFromTerminal_ && info_.mouse) {
         writeTerminal(kMouseOn);
         mouseOn_ = true;
-        guard_.made(TerminalChange::Mouse, {std::string(kMouseOff), [this] {
+        guard_.made(TerminalChange::Mouse, {std::string(kMouseOff), std::string(kMouseOn), [this] {
                                                 writeTerminal(kMouseOff);
                                                 mouseOn_ = false;
                                             }});
@@ -146,8 +146,10 @@ bool TerminalEdge::enterScreen() {
     screenFailed_ = false;
     shownValid_ = false;
     cursorShown_ = -1;
-    guard_.made(TerminalChange::Cursor, {info_.cursorNormal, [] { curs_set(1); }});
-    guard_.made(TerminalChange::Screen, {info_.screenReset, [this] { leaveScreen(); }});
+    // Taken again after a stop, the cursor is left to the redraw.
+    guard_.made(TerminalChange::Cursor, {info_.cursorNormal, {}, [] { curs_set(1); }});
+    guard_.made(TerminalChange::Screen,
+                {info_.screenReset, info_.screenEnter, [this] { leaveScreen(); }});
     return true;
 }
 

@@ -29,6 +29,7 @@ std::optional<TerminalInfo> readTerminalInfo(int fd) {
         info->alternateScreen = !capability("smcup").empty();
         info->cursorNormal = capability("cnorm");
         info->screenReset = capability("sgr0") + capability("rmcup");
+        info->screenEnter = capability("smcup");
     }
     // The screen, when it is set up, reads the entry anew.
     del_curterm(cur_term);

@@ -25,7 +25,8 @@ namespace host {
 // screen its console output goes to the shell's cursor; the full screen is set
 // up at the first present of the screen. The terminal is given back on every
 // way out: finish, the destructor, and the signals that end or crash the
-// process.
+// process; and while the process is stopped from outside, taking it again and
+// redrawing the whole screen as it goes on.
 class TerminalEdge : public pc::Edge {
   public:
     // The edge, or null when neither standard input nor standard output is a

@@ -18,7 +18,8 @@ enum class TerminalChange : uint8_t { Mouse, Cursor, Screen };
 
 // How one change is taken back.
 struct ChangeUndo {
-    std::string giveBack;  // the bytes that undo it, written from a signal handler as well
+    std::string giveBack;   // the bytes that undo it, written from a signal handler as well
+    std::string takeAgain;  // the bytes that make it again when a stopped process goes on
     // The normal end's own way to undo it; without one, giveBack is written.
     std::function<void()> undo;
 };
@@ -45,17 +46,21 @@ class TerminalGuard {
     bool arm(int modesFd, int screenFd);
     bool armed() const { return armed_; }
     const termios& savedModes() const;
-    // Sets the terminal's modes; release puts the saved ones back.
+    // Sets the terminal's modes, the ones a stopped process takes again;
+    // release puts the saved ones back.
     bool setModes(const termios& modes) const;
     // Registers a change just made, replacing what was registered for it;
     // the bytes of all changes together are cut at 511.
     void made(TerminalChange change, ChangeUndo undo);
     // Takes back every registered change in order, the normal way.
     void undoChanges();
-    // Readable once the terminal has changed size.
+    // Readable once the terminal has changed size or was taken again.
     int resizeFd() const;
-    // Whether the size changed since the last call; empties resizeFd.
+    // Whether either happened since the last call; empties resizeFd.
     bool takeResize() const;
+    // Whether the terminal was taken again after a stop since the last call:
+    // what it shows and how its cursor looks are then unknown.
+    bool takeContinued() const;
     // Takes back the changes, restores the saved modes, drops the input the
     // program did not read and puts back the signal handlers found at arming.
     void release();

@@ -11,6 +11,7 @@ struct TerminalInfo {
     bool alternateScreen = false;  // it has a screen of its own for full-screen programs (smcup)
     std::string cursorNormal;      // the cursor shown as usual (cnorm)
     std::string screenReset;       // attributes off, leave the alternate screen (sgr0, rmcup)
+    std::string screenEnter;       // enter the alternate screen again (smcup)
 };
 
 // Nothing when $TERM is unset or unknown, or the terminal cannot move its
