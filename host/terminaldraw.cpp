@@ -132,6 +132,7 @@ void TerminalEdge::handleResize() {
         cursorShown_ = 1;
     }
     resizeterm(size.ws_row, size.ws_col);
+    registerScreen();
     // The cells a smaller terminal cut off come back from what was shown.
     if (shownValid_) {
         for (std::size_t i = 0; i < shown_.size() / 2; ++i) {

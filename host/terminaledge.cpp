@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -18,6 +19,7 @@ namespace {
 // 1006 the SGR encoding, which has no limit on rows and columns.
 constexpr std::string_view kMouseOn = "\033[?1000h\033[?1003h\033[?1006h";
 constexpr std::string_view kMouseOff = "\033[?1006l\033[?1003l\033[?1000l";
+constexpr std::string_view kNextLine = "\r\n";
 
 // The modes while the program runs: keys from the terminal come raw (Ctrl-C
 // is the character 03h); with keys from a stream the terminal keeps its
@@ -148,9 +150,21 @@ bool TerminalEdge::enterScreen() {
     cursorShown_ = -1;
     // Taken again after a stop, the cursor is left to the redraw.
     guard_.made(TerminalChange::Cursor, {info_.cursorNormal, {}, [] { curs_set(1); }});
-    guard_.made(TerminalChange::Screen,
-                {info_.screenReset, info_.screenEnter, [this] { leaveScreen(); }});
+    registerScreen();
     return true;
+}
+
+// Without an alternate screen the program's rows stay on the terminal as they
+// are; a signal leaves the cursor below the last that the terminal shows, so
+// that the shell goes on on a fresh line. That row depends on the size.
+void TerminalEdge::registerScreen() {
+    std::string giveBack = info_.screenReset;
+    if (!info_.alternateScreen) {
+        giveBack += cursorTo(info_, std::min(LINES, pc::kRows) - 1, 0);
+        giveBack += kNextLine;
+    }
+    guard_.made(TerminalChange::Screen,
+                {std::move(giveBack), info_.screenEnter, [this] { leaveScreen(); }});
 }
 
 void TerminalEdge::finish() {
@@ -166,9 +180,17 @@ void TerminalEdge::finish() {
 // on the shell's screen.
 void TerminalEdge::leaveScreen() {
     Screen& s = *screen_;
+    const int bottom = LINES - 1;
     endwin();
-    if (info_.alternateScreen && shownValid_) {
+    if (shownValid_ && info_.alternateScreen) {
         writeTerminal(screenText(shown_));
+    } else if (shownValid_ && bottom < pc::kRows) {
+        // endwin has blanked the terminal's bottom row, one of the program's,
+        // and left the cursor at its start: it shows again, and the shell
+        // goes on below it.
+        constexpr std::size_t kRowCells = pc::kColumns * 2;
+        writeTerminal(screenText(
+            std::span(shown_).subspan(static_cast<std::size_t>(bottom) * kRowCells, kRowCells)));
     }
     delscreen(s.screen);
     std::fclose(s.out);

@@ -17,6 +17,11 @@ std::string capability(const char* name) {
 
 }  // namespace
 
+std::string cursorTo(const TerminalInfo& info, int row, int column) {
+    const char* sequence = tiparm(info.cursorAddress.c_str(), row, column);
+    return sequence != nullptr ? sequence : "";
+}
+
 std::optional<TerminalInfo> readTerminalInfo(int fd) {
     int error = 0;
     if (setupterm(nullptr, fd, &error) != OK) {
@@ -30,6 +35,7 @@ std::optional<TerminalInfo> readTerminalInfo(int fd) {
         info->cursorNormal = capability("cnorm");
         info->screenReset = capability("sgr0") + capability("rmcup");
         info->screenEnter = capability("smcup");
+        info->cursorAddress = capability("cup");
     }
     // The screen, when it is set up, reads the entry anew.
     del_curterm(cur_term);

@@ -60,6 +60,7 @@ class TerminalEdge : public pc::Edge {
     void pumpTerminal(pc::InputSink& sink, int waitMs);
     bool deliver(const std::vector<TerminalEvent>& events, pc::InputSink& sink);
     bool enterScreen();
+    void registerScreen();
     void leaveScreen();
     void drawChangedCells(const pc::ScreenView& view);
     void drawCell(int row, int column, uint8_t character, uint8_t attribute, bool blinkEnabled);

@@ -12,7 +12,11 @@ struct TerminalInfo {
     std::string cursorNormal;      // the cursor shown as usual (cnorm)
     std::string screenReset;       // attributes off, leave the alternate screen (sgr0, rmcup)
     std::string screenEnter;       // enter the alternate screen again (smcup)
+    std::string cursorAddress;     // the cursor to a cell (cup), with its parameters
 };
+
+// The sequence that puts the cursor at a row and column (from 0).
+std::string cursorTo(const TerminalInfo& info, int row, int column);
 
 // Nothing when $TERM is unset or unknown, or the terminal cannot move its
 // cursor to a cell.

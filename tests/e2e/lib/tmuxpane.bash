@@ -36,6 +36,7 @@ set -g default-size 80x25
 set -g status off
 set -g escape-time 0
 set -g remain-on-exit on
+set -g exit-empty off
 EOF
 
 pane() { tm capture-pane -p -t sdd; }
@@ -58,17 +59,20 @@ pane_lacks() { ! pane | grep -qF -- "$1"; }
 flag_is() { [ "$(flag "$1")" = "$2" ]; }
 
 # Starts the pane (80 x 25) running the given shell command line in a clean
-# environment (the command may set TERM anew).
+# environment (the command may set TERM anew); a second start replaces the
+# pane with a new one.
 start_pane() {
-    tm -f "$scratch/tmux.conf" new-session -d -s sdd -x 80 -y 25 -c "$scratch" \
-        "env -i TERM=$terminal PATH=/usr/bin:/bin HOME=$scratch LC_ALL=C.UTF-8 PS1='\$ ' sh -c '$1'"
+    local command="env -i TERM=$terminal PATH=/usr/bin:/bin HOME=$scratch LC_ALL=C.UTF-8 PS1='\$ ' sh -c '$1'"
+    tm kill-session -t sdd 2>/dev/null || true
+    tm -f "$scratch/tmux.conf" new-session -d -s sdd -x 80 -y 25 -c "$scratch" "$command"
     [ "$(tm display-message -p -t sdd '#{pane_width}x#{pane_height}')" = 80x25 ] ||
         fail "the pane is not 80 x 25"
 }
 
-# The process id of the program running in the pane.
+# The process id of the program running in the pane (the pane is a session
+# of its own; other tests may run the same program at the same time).
 program_pid() {
-    pgrep -n -f "^$program" || fail "the program is not running"
+    pgrep -n -s "$(flag pane_pid)" -f "^$program" || fail "the program is not running"
 }
 
 # The status row of the first page.
