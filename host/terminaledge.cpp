@@ -6,7 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <optional>
+#include <cstdio>
+#include <cstdlib>
 
 #include "host/terminalglyphs.h"
 #include "terminalscreen.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr std::string_view kMouseOn = "\033[?1000h\033[?1003h\033[?1006h";
 constexpr std::string_view kMouseOff = "\033[?1006l\033[?1003l\033[?1000l";
 constexpr std::string_view kNextLine = "\r\n";
+// The exit status when the screen cannot be shown.
+constexpr uint8_t kNoScreenStatus = 1;
 
 // The modes while the program runs: keys from the terminal come raw (Ctrl-C
 // is the character 03h); with keys from a stream the terminal keeps its
@@ -68,11 +71,11 @@ bool TerminalEdge::setUp() {
     if (screenFd_ < 0) {
         return false;
     }
-    const std::optional<TerminalInfo> info = readTerminalInfo(screenFd_);
-    if (!info) {
+    info_ = readTerminalInfo(screenFd_);
+    // With keys from a stream the program runs headless instead.
+    if (!info_.placesCursor && !keysFromTerminal_) {
         return false;
     }
-    info_ = *info;
     if (!guard_.arm(keysFromTerminal_ ? STDIN_FILENO : screenFd_, screenFd_)) {
         return false;
     }
@@ -108,6 +111,9 @@ void TerminalEdge::writeTerminal(std::string_view bytes) const {
 bool TerminalEdge::enterScreen() {
     if (screen_) {
         return true;
+    }
+    if (!info_.placesCursor) {
+        endForNoScreen();
     }
     if (screenFailed_) {
         return false;
@@ -152,6 +158,20 @@ bool TerminalEdge::enterScreen() {
     guard_.made(TerminalChange::Cursor, {info_.cursorNormal, {}, [] { curs_set(1); }});
     registerScreen();
     return true;
+}
+
+// The terminal gives no way to show the screen: the user learns why and how
+// to mend it, on one line, once the terminal is as it was found.
+void TerminalEdge::endForNoScreen() {
+    finish();
+    const char* term = std::getenv("TERM");
+    const std::string holds =
+        term == nullptr ? std::string("TERM is not set") : "TERM is \"" + std::string(term) + "\"";
+    std::fprintf(stderr,
+                 "%s: %s, a terminal that cannot place the cursor; set TERM to the "
+                 "terminal's type, or redirect standard input\n",
+                 program_invocation_short_name, holds.c_str());
+    throw pc::ProgramEnded{kNoScreenStatus, false};
 }
 
 // Without an alternate screen the program's rows stay on the terminal as they

@@ -30,7 +30,11 @@ namespace host {
 class TerminalEdge : public pc::Edge {
   public:
     // The edge, or null when neither standard input nor standard output is a
-    // terminal, or the terminal cannot be set up (no usable TERM).
+    // terminal, or the terminal cannot be set up, or keys come from a stream
+    // and the terminal cannot place the cursor (no usable TERM). With keys
+    // from a terminal that cannot, keys still come raw and the line-mode
+    // output shows; the first screen operation ends the program (ProgramEnded
+    // with a non-zero code) with a line on standard error.
     static std::unique_ptr<TerminalEdge> open(const HostStreams& streams);
     ~TerminalEdge() override;
     TerminalEdge(const TerminalEdge&) = delete;
@@ -60,6 +64,7 @@ class TerminalEdge : public pc::Edge {
     void pumpTerminal(pc::InputSink& sink, int waitMs);
     bool deliver(const std::vector<TerminalEvent>& events, pc::InputSink& sink);
     bool enterScreen();
+    [[noreturn]] void endForNoScreen();
     void registerScreen();
     void leaveScreen();
     void drawChangedCells(const pc::ScreenView& view);
