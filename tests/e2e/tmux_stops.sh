@@ -49,4 +49,32 @@ taken || fail "Ctrl-Z typed gave the terminal back"
 
 tm send-keys -t sdd Escape
 wait_for "the program to end" given_back
+
+# With nobody else to take the terminal during the stop (a parent that only
+# puts the program in the foreground and waits), its modes are the ones
+# found at the start, and SIGCONT alone takes it again.
+cat >"$scratch/foreground.py" <<'PY'
+import os, sys
+child = os.fork()
+if child == 0:
+    os.setpgid(0, 0)
+    os.execv(sys.argv[1], sys.argv[1:])
+os.setpgid(child, child)
+os.tcsetpgrp(0, child)
+while not os.WIFEXITED(os.waitpid(child, os.WUNTRACED)[1]):
+    pass
+PY
+start_pane "stty -g >$scratch/modes; python3 $scratch/foreground.py $program"
+wait_for "the status row" pane_has "ESC:Exit"
+page=$(pane)
+pid=$(program_pid)
+modes() { stty -F "$(flag pane_tty)" -g; }
+kill -TSTP "$pid"
+wait_for "SIGTSTP to stop the program" stopped
+wait_for "SIGTSTP to give the terminal back" given_back
+[ "$(modes)" = "$(cat "$scratch/modes")" ] || fail "the modes during the stop are not the shell's"
+kill -CONT "$pid"
+wait_for "SIGCONT to take the terminal again" taken
+wait_for "SIGCONT to redraw the whole screen" shows_page
+[ "$(modes)" != "$(cat "$scratch/modes")" ] || fail "SIGCONT did not set the program's modes"
 echo "PASS: stops in tmux"

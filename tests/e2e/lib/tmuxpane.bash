@@ -17,7 +17,11 @@ socket="sdd-$$-$RANDOM"
 tm() { tmux -L "$socket" "$@"; }
 cleanup() {
     tm kill-server >/dev/null 2>&1 || true
-    rm -rf "$scratch"
+    # The pane's processes may take a moment to go.
+    for _ in 1 2 3 4 5; do
+        rm -rf "$scratch" 2>/dev/null && return
+        sleep 0.1
+    done
 }
 trap cleanup EXIT
 
