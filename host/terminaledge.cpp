@@ -85,12 +85,10 @@ bool TerminalEdge::setUp() {
         return false;
     }
     if (keysFromTerminal_ && info_.mouse) {
+        // Registered first: a signal between the two still switches it off.
+        guard_.made(TerminalChange::Mouse, {std::string(kMouseOff), std::string(kMouseOn), {}});
         writeTerminal(kMouseOn);
         mouseOn_ = true;
-        guard_.made(TerminalChange::Mouse, {std::string(kMouseOff), std::string(kMouseOn), [this] {
-                                                writeTerminal(kMouseOff);
-                                                mouseOn_ = false;
-                                            }});
     }
     return true;
 }
