@@ -164,10 +164,10 @@ void TerminalEdge::endForNoScreen() {
     finish();
     const char* term = std::getenv("TERM");
     const std::string holds =
-        term == nullptr ? std::string("TERM is not set") : "TERM is \"" + std::string(term) + "\"";
+        term == nullptr ? std::string("is not set") : "is \"" + std::string(term) + "\"";
     std::fprintf(stderr,
-                 "%s: %s, a terminal that cannot place the cursor; set TERM to the "
-                 "terminal's type, or redirect standard input\n",
+                 "%s: the screen needs a terminal that can place the cursor, and TERM %s; set "
+                 "TERM to the terminal's type, or redirect standard input\n",
                  program_invocation_short_name, holds.c_str());
     throw pc::ProgramEnded{kNoScreenStatus, false};
 }
