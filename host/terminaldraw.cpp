@@ -170,13 +170,21 @@ void TerminalEdge::refreshScreen() {
 }
 
 void TerminalEdge::handleResize() {
+    const bool continued = guard_.takeContinued();
     winsize size{};
     if (!screen_ || ::ioctl(screenFd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 ||
         size.ws_col == 0) {
         return;
     }
+    if (continued) {
+        // Given back during the stop, the cursor shows; ncurses still takes
+        // it for hidden.
+        curs_set(1);
+        cursorShown_ = 1;
+    }
     resizeterm(size.ws_row, size.ws_col);
     placeView();
+    registerScreen();
     // The cells a smaller terminal cut off come back from what was shown,
     // each where the view now puts it.
     if (shownValid_) {

@@ -4,8 +4,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <optional>
+#include <cstdio>
+#include <cstdlib>
 
 #include "host/terminalglyphs.h"
 #include "terminalscreen.h"
@@ -18,8 +20,9 @@ namespace {
 // 1006 the SGR encoding, which has no limit on rows and columns.
 constexpr std::string_view kMouseOn = "\033[?1000h\033[?1003h\033[?1006h";
 constexpr std::string_view kMouseOff = "\033[?1006l\033[?1003l\033[?1000l";
-// CAN ends any escape sequence that a signal may have cut short.
-constexpr std::string_view kCancelSequence = "\030";
+constexpr std::string_view kNextLine = "\r\n";
+// The exit status when the screen cannot be shown.
+constexpr uint8_t kNoScreenStatus = 1;
 
 // The modes while the program runs: keys from the terminal come raw (Ctrl-C
 // is the character 03h); with keys from a stream the terminal keeps its
@@ -68,12 +71,12 @@ bool TerminalEdge::setUp() {
     if (screenFd_ < 0) {
         return false;
     }
-    const std::optional<TerminalInfo> info = readTerminalInfo(screenFd_);
-    if (!info) {
+    info_ = readTerminalInfo(screenFd_);
+    // With keys from a stream the program runs headless instead.
+    if (!info_.placesCursor && !keysFromTerminal_) {
         return false;
     }
-    info_ = *info;
-    if (!guard_.arm(keysFromTerminal_ ? STDIN_FILENO : screenFd_)) {
+    if (!guard_.arm(keysFromTerminal_ ? STDIN_FILENO : screenFd_, screenFd_)) {
         return false;
     }
     runModes_ = runModesFrom(guard_.savedModes(), keysFromTerminal_);
@@ -82,23 +85,12 @@ bool TerminalEdge::setUp() {
         return false;
     }
     if (keysFromTerminal_ && info_.mouse) {
+        // Registered first: a signal between the two still switches it off.
+        guard_.made(TerminalChange::Mouse, {std::string(kMouseOff), std::string(kMouseOn), {}});
         writeTerminal(kMouseOn);
         mouseOn_ = true;
     }
-    guard_.prepareReset(signalReset());
     return true;
-}
-
-// What the signal path writes: the sequences that undo what is switched on.
-std::string TerminalEdge::signalReset() const {
-    std::string reset(kCancelSequence);
-    if (mouseOn_) {
-        reset += kMouseOff;
-    }
-    if (screen_) {
-        reset += info_.screenReset;
-    }
-    return reset;
 }
 
 void TerminalEdge::writeTerminal(std::string_view bytes) const {
@@ -117,6 +109,9 @@ void TerminalEdge::writeTerminal(std::string_view bytes) const {
 bool TerminalEdge::enterScreen() {
     if (screen_) {
         return true;
+    }
+    if (!info_.placesCursor) {
+        endForNoScreen();
     }
     if (screenFailed_) {
         return false;
@@ -158,8 +153,37 @@ bool TerminalEdge::enterScreen() {
     screenFailed_ = false;
     shownValid_ = false;
     cursorShown_ = -1;
-    guard_.prepareReset(signalReset());
+    // Taken again after a stop, the cursor is left to the redraw.
+    guard_.made(TerminalChange::Cursor, {info_.cursorNormal, {}, [] { curs_set(1); }});
+    registerScreen();
     return true;
+}
+
+// The terminal gives no way to show the screen: the user learns why and how
+// to mend it, on one line, once the terminal is as it was found.
+void TerminalEdge::endForNoScreen() {
+    finish();
+    const char* term = std::getenv("TERM");
+    const std::string holds =
+        term == nullptr ? std::string("is not set") : "is \"" + std::string(term) + "\"";
+    std::fprintf(stderr,
+                 "%s: the screen needs a terminal that can place the cursor, and TERM %s; set "
+                 "TERM to the terminal's type, or redirect standard input\n",
+                 program_invocation_short_name, holds.c_str());
+    throw pc::ProgramEnded{kNoScreenStatus, false};
+}
+
+// Without an alternate screen the program's rows stay on the terminal as they
+// are; a signal leaves the cursor below the last that the terminal shows, so
+// that the shell goes on on a fresh line. That row depends on the size.
+void TerminalEdge::registerScreen() {
+    std::string giveBack = info_.screenReset;
+    if (!info_.alternateScreen) {
+        giveBack += cursorTo(info_, std::min(LINES, pc::kRows) - 1, 0);
+        giveBack += kNextLine;
+    }
+    guard_.made(TerminalChange::Screen,
+                {std::move(giveBack), info_.screenEnter, [this] { leaveScreen(); }});
 }
 
 void TerminalEdge::finish() {
@@ -167,34 +191,29 @@ void TerminalEdge::finish() {
         return;
     }
     finished_ = true;
-    const bool mouseWasOn = mouseOn_;
-    if (mouseOn_) {
-        writeTerminal(kMouseOff);
-        mouseOn_ = false;
-    }
-    leaveScreen();
-    if (mouseWasOn) {
-        ::tcflush(STDIN_FILENO, TCIFLUSH);  // mouse reports sent before reporting stopped
-    }
     guard_.release();
 }
 
-// Back to the shell's screen. When the program left something on its screen
-// (it ended without clearing it), that stays readable on the shell's screen.
+// Back to the shell's screen, the cursor already shown. When the program left
+// something on its screen (it ended without clearing it), that stays readable
+// on the shell's screen.
 void TerminalEdge::leaveScreen() {
-    if (!screen_) {
-        return;
-    }
     Screen& s = *screen_;
-    curs_set(1);
+    const int bottom = LINES - 1;
     endwin();
-    if (info_.alternateScreen && shownValid_) {
+    if (shownValid_ && info_.alternateScreen) {
         writeTerminal(screenText(shown_, textGlyphs_));
+    } else if (shownValid_ && bottom + viewRow_ < pc::kRows) {
+        // endwin has blanked the terminal's bottom row, one of the program's,
+        // and left the cursor at its start: it shows again, and the shell
+        // goes on below it.
+        const auto row = static_cast<std::size_t>(bottom + viewRow_);
+        writeTerminal(
+            screenText(std::span(shown_).subspan(row * pc::kRowBytes, pc::kRowBytes), textGlyphs_));
     }
     delscreen(s.screen);
     std::fclose(s.out);
     screen_.reset();
-    guard_.prepareReset(signalReset());
 }
 
 }  // namespace host

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <string>
 
 namespace host {
 
@@ -21,20 +22,37 @@ constexpr std::array kEndingSignals = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,   SIG
                                        SIGALRM, SIGPOLL, SIGPROF, SIGVTALRM, SIGXCPU, SIGILL,
                                        SIGABRT, SIGBUS,  SIGFPE,  SIGSEGV,   SIGSYS,  SIGTRAP};
 
-// The handlers reach only this state. The reset string has two slots: a new
-// one is written into the slot the handler does not read, then published.
+// The signals that stop the process from outside (Ctrl-Z typed is a key).
+constexpr std::array kStopSignals = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+// CAN ends any escape sequence that a signal may have cut short.
+constexpr std::string_view kCancelSequence = "\030";
+
+// The handlers reach only this state. The prepared bytes have two slots: a
+// new text is written into the slot the handler does not read, then
+// published.
 constexpr std::size_t kResetCapacity = 512;
-struct ResetText {
+struct PreparedText {
     std::array<char, kResetCapacity> bytes{};
     std::size_t length = 0;
 };
-std::array<ResetText, 2> gReset;
-std::atomic<int> gResetSlot{0};
+struct Prepared {
+    PreparedText giveBack;   // undoes every change made
+    PreparedText takeAgain;  // makes them again after a stop
+};
+std::array<Prepared, 2> gPrepared;
+std::atomic<int> gPreparedSlot{0};
 std::atomic<bool> gArmed{false};
-int gTerminalFd = -1;
+std::atomic<bool> gGivenBack{false};  // stopped, or continued while in the background
+std::atomic<bool> gContinued{false};  // taken again since the last takeContinued
+int gModesFd = -1;
+int gScreenFd = -1;
 termios gSavedModes{};
+termios gRunModes{};
 std::array<int, 2> gResizePipe = {-1, -1};
 std::array<struct sigaction, kEndingSignals.size()> gPreviousEnding{};
+std::array<struct sigaction, kStopSignals.size()> gPreviousStop{};
+struct sigaction gPreviousContinue {};
 struct sigaction gPreviousResize {};
 
 void writeAll(int fd, const char* bytes, std::size_t length) {
@@ -51,49 +69,130 @@ void writeAll(int fd, const char* bytes, std::size_t length) {
     }
 }
 
+void writeAll(int fd, const PreparedText& text) {
+    writeAll(fd, text.bytes.data(), text.length);
+}
+
+void store(PreparedText& text, std::string_view bytes) {
+    text.length = std::min(bytes.size(), kResetCapacity - 1);
+    std::memcpy(text.bytes.data(), bytes.data(), text.length);
+}
+
+const Prepared& prepared() {
+    return gPrepared[static_cast<std::size_t>(gPreparedSlot.load())];
+}
+
+void wakeMainLoop() {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(gResizePipe[1], &byte, 1);
+}
+
+// The terminal as it was found, from a signal handler.
+void giveBack() {
+    writeAll(gScreenFd, prepared().giveBack);
+    ::tcsetattr(gModesFd, TCSANOW, &gSavedModes);
+    ::tcflush(gModesFd, TCIFLUSH);
+}
+
+// The terminal as the program runs it, once the process is the terminal's
+// foreground again; the main loop redraws the whole screen.
+void takeAgainInForeground() {
+    if (!gArmed.load() || !gGivenBack.load() || ::tcgetpgrp(gModesFd) != ::getpgrp()) {
+        return;
+    }
+    ::tcsetattr(gModesFd, TCSANOW, &gRunModes);
+    writeAll(gScreenFd, prepared().takeAgain);
+    gGivenBack.store(false);
+    gContinued.store(true);
+    wakeMainLoop();
+}
+
+void install(int signalNumber, void (*handler)(int), unsigned flags, struct sigaction* previous) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    // A stop or a continue is not taken while the terminal is given back or
+    // taken again.
+    sigemptyset(&action.sa_mask);
+    for (const int stop : kStopSignals) {
+        sigaddset(&action.sa_mask, stop);
+    }
+    sigaddset(&action.sa_mask, SIGCONT);
+    action.sa_flags = static_cast<int>(flags);
+    ::sigaction(signalNumber, &action, previous);
+}
+
 extern "C" void onEndingSignal(int signalNumber) {
     if (gArmed.load()) {
-        const ResetText& reset = gReset[static_cast<std::size_t>(gResetSlot.load())];
-        writeAll(gTerminalFd, reset.bytes.data(), reset.length);
-        ::tcsetattr(gTerminalFd, TCSANOW, &gSavedModes);
+        giveBack();
     }
     // SA_RESETHAND has put the default action back; the signal is blocked
     // until this handler returns, and then ends the process as it would have.
     ::raise(signalNumber);
 }
 
-extern "C" void onResize(int) {
+extern "C" void onStopSignal(int signalNumber) {
     const int savedErrno = errno;
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(gResizePipe[1], &byte, 1);
+    if (gArmed.load() && !gGivenBack.load()) {
+        giveBack();
+        gGivenBack.store(true);
+    }
+    // The stop itself is the default action's: raised while blocked, it
+    // stops the process as it is unblocked, and the process goes on from
+    // there once continued.
+    struct sigaction stop {};
+    stop.sa_handler = SIG_DFL;
+    sigemptyset(&stop.sa_mask);
+    ::sigaction(signalNumber, &stop, nullptr);
+    ::raise(signalNumber);
+    sigset_t only{};
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    install(signalNumber, onStopSignal, SA_RESTART, nullptr);
+    // Not stopped after all (an orphaned process group ignores the stop),
+    // or continued in the foreground.
+    takeAgainInForeground();
     errno = savedErrno;
 }
 
-void install(int signalNumber, void (*handler)(int), unsigned flags, struct sigaction* previous) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = static_cast<int>(flags);
-    ::sigaction(signalNumber, &action, previous);
+extern "C" void onContinue(int) {
+    const int savedErrno = errno;
+    takeAgainInForeground();
+    errno = savedErrno;
+}
+
+extern "C" void onResize(int) {
+    const int savedErrno = errno;
+    wakeMainLoop();
+    errno = savedErrno;
 }
 
 }  // namespace
 
-bool TerminalGuard::arm(int fd) {
-    if (armed_ || gArmed.load() || ::tcgetattr(fd, &gSavedModes) != 0) {
+bool TerminalGuard::arm(int modesFd, int screenFd) {
+    if (armed_ || gArmed.load() || ::tcgetattr(modesFd, &gSavedModes) != 0) {
         return false;
     }
     if (::pipe2(gResizePipe.data(), O_NONBLOCK | O_CLOEXEC) != 0) {
         return false;
     }
-    gTerminalFd = fd;
-    gReset[0].length = 0;
-    gResetSlot.store(0);
+    gModesFd = modesFd;
+    gScreenFd = screenFd;
+    gRunModes = gSavedModes;
+    registered_.fill(false);
+    gPrepared[0] = {};
+    gPreparedSlot.store(0);
+    gGivenBack.store(false);
+    gContinued.store(false);
     gArmed.store(true);
     armed_ = true;
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
         install(kEndingSignals[i], onEndingSignal, SA_RESETHAND, &gPreviousEnding[i]);
     }
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        install(kStopSignals[i], onStopSignal, SA_RESTART, &gPreviousStop[i]);
+    }
+    install(SIGCONT, onContinue, SA_RESTART, &gPreviousContinue);
     install(SIGWINCH, onResize, SA_RESTART, &gPreviousResize);
     return true;
 }
@@ -103,15 +202,55 @@ const termios& TerminalGuard::savedModes() const {
 }
 
 bool TerminalGuard::setModes(const termios& modes) const {
-    return armed_ && ::tcsetattr(gTerminalFd, TCSADRAIN, &modes) == 0;
+    if (!armed_) {
+        return false;
+    }
+    gRunModes = modes;
+    return ::tcsetattr(gModesFd, TCSADRAIN, &modes) == 0;
 }
 
-void TerminalGuard::prepareReset(std::string_view bytes) {
-    const int next = 1 - gResetSlot.load();
-    ResetText& text = gReset[static_cast<std::size_t>(next)];
-    text.length = std::min(bytes.size(), kResetCapacity - 1);
-    std::memcpy(text.bytes.data(), bytes.data(), text.length);
-    gResetSlot.store(next);
+void TerminalGuard::made(TerminalChange change, ChangeUndo undo) {
+    const auto at = static_cast<std::size_t>(change);
+    undos_[at] = std::move(undo);
+    registered_[at] = true;
+    prepareSignalPath();
+}
+
+void TerminalGuard::undoChanges() {
+    for (std::size_t at = 0; at < undos_.size(); ++at) {
+        if (!registered_[at]) {
+            continue;
+        }
+        // Unregistered first: a signal during the undo writes only what is
+        // still to be undone.
+        registered_[at] = false;
+        prepareSignalPath();
+        const ChangeUndo& undo = undos_[at];
+        if (undo.undo) {
+            undo.undo();
+        } else {
+            writeAll(gScreenFd, undo.giveBack.data(), undo.giveBack.size());
+        }
+    }
+}
+
+// What the signal handlers write: to give the terminal back, CAN, then the
+// undo bytes of every change made, in order; to take it again, each change's
+// bytes in the opposite order.
+void TerminalGuard::prepareSignalPath() const {
+    std::string giveBack(kCancelSequence);
+    std::string takeAgain;
+    for (std::size_t at = 0; at < undos_.size(); ++at) {
+        if (registered_[at]) {
+            giveBack += undos_[at].giveBack;
+            takeAgain.insert(0, undos_[at].takeAgain);
+        }
+    }
+    const int next = 1 - gPreparedSlot.load();
+    Prepared& slot = gPrepared[static_cast<std::size_t>(next)];
+    store(slot.giveBack, giveBack);
+    store(slot.takeAgain, takeAgain);
+    gPreparedSlot.store(next);
 }
 
 int TerminalGuard::resizeFd() const {
@@ -127,20 +266,33 @@ bool TerminalGuard::takeResize() const {
     return resized;
 }
 
+bool TerminalGuard::takeContinued() const {
+    return gContinued.exchange(false);
+}
+
 void TerminalGuard::release() {
     if (!armed_) {
         return;
     }
-    ::tcsetattr(gTerminalFd, TCSADRAIN, &gSavedModes);
+    undoChanges();
+    ::tcsetattr(gModesFd, TCSADRAIN, &gSavedModes);
+    // What the program did not read (keys typed ahead, mouse reports sent
+    // before reporting stopped, the rest of a sequence) is not the shell's.
+    ::tcflush(gModesFd, TCIFLUSH);
     gArmed.store(false);
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
         ::sigaction(kEndingSignals[i], &gPreviousEnding[i], nullptr);
     }
+    for (std::size_t i = 0; i < kStopSignals.size(); ++i) {
+        ::sigaction(kStopSignals[i], &gPreviousStop[i], nullptr);
+    }
+    ::sigaction(SIGCONT, &gPreviousContinue, nullptr);
     ::sigaction(SIGWINCH, &gPreviousResize, nullptr);
     ::close(gResizePipe[0]);
     ::close(gResizePipe[1]);
     gResizePipe = {-1, -1};
-    gTerminalFd = -1;
+    gModesFd = -1;
+    gScreenFd = -1;
     armed_ = false;
 }
 

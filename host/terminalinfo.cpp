@@ -17,17 +17,25 @@ std::string capability(const char* name) {
 
 }  // namespace
 
-std::optional<TerminalInfo> readTerminalInfo(int fd) {
+std::string cursorTo(const TerminalInfo& info, int row, int column) {
+    const char* sequence = tiparm(info.cursorAddress.c_str(), row, column);
+    return sequence != nullptr ? sequence : "";
+}
+
+TerminalInfo readTerminalInfo(int fd) {
     int error = 0;
+    TerminalInfo info;
     if (setupterm(nullptr, fd, &error) != OK) {
-        return std::nullopt;
+        return info;
     }
-    std::optional<TerminalInfo> info;
-    if (!capability("cup").empty()) {
-        info.emplace();
-        info->mouse = !capability("kmous").empty();
-        info->alternateScreen = !capability("smcup").empty();
-        info->screenReset = capability("sgr0") + capability("cnorm") + capability("rmcup");
+    info.cursorAddress = capability("cup");
+    if (!info.cursorAddress.empty()) {
+        info.placesCursor = true;
+        info.mouse = !capability("kmous").empty();
+        info.alternateScreen = !capability("smcup").empty();
+        info.cursorNormal = capability("cnorm");
+        info.screenReset = capability("sgr0") + capability("rmcup");
+        info.screenEnter = capability("smcup");
     }
     // The screen, when it is set up, reads the entry anew.
     del_curterm(cur_term);

@@ -11,9 +11,9 @@ namespace host {
 
 namespace {
 
-// How long a terminal may take between the bytes of one sequence; a lone ESC
-// counts as the ESC key after it.
-constexpr auto kEscapeDelay = std::chrono::milliseconds(25);
+// How long a terminal may take between the bytes of one sequence (a slow
+// link spreads them); a lone ESC counts as the ESC key after it.
+constexpr auto kEscapeDelay = std::chrono::milliseconds(100);
 
 // A time to wait until, or none (wait as long as it takes).
 class Deadline {

@@ -26,11 +26,16 @@ namespace host {
 // screen its console output goes to the shell's cursor; the full screen is set
 // up at the first present of the screen. The terminal is given back on every
 // way out: finish, the destructor, and the signals that end or crash the
-// process.
+// process; and while the process is stopped from outside, taking it again and
+// redrawing the whole screen as it goes on.
 class TerminalEdge : public pc::Edge {
   public:
     // The edge, or null when neither standard input nor standard output is a
-    // terminal, or the terminal cannot be set up (no usable TERM).
+    // terminal, or the terminal cannot be set up, or keys come from a stream
+    // and the terminal cannot place the cursor (no usable TERM). With keys
+    // from a terminal that cannot, keys still come raw and the line-mode
+    // output shows; the first screen operation ends the program (ProgramEnded
+    // with a non-zero code) with a line on standard error.
     static std::unique_ptr<TerminalEdge> open(const HostStreams& streams);
     ~TerminalEdge() override;
     TerminalEdge(const TerminalEdge&) = delete;
@@ -60,13 +65,14 @@ class TerminalEdge : public pc::Edge {
     void pumpTerminal(pc::InputSink& sink, int waitMs);
     bool deliver(const std::vector<TerminalEvent>& events, pc::InputSink& sink);
     bool enterScreen();
+    [[noreturn]] void endForNoScreen();
+    void registerScreen();
     void leaveScreen();
     void drawChangedCells(const pc::ScreenView& view);
     void drawCell(int row, int column, uint8_t character, uint8_t attribute, bool blinkEnabled);
     void refreshScreen();
     bool placeView();
     void handleResize();
-    std::string signalReset() const;
     void writeTerminal(std::string_view bytes) const;
 
     HostStreams streams_;

@@ -2,16 +2,37 @@
 
 #include <termios.h>
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace host {
 
-// Gives the terminal back as it was found, on every way out. Arming saves the
-// terminal's modes and catches the signals that end the process (SIGHUP,
-// SIGINT, SIGQUIT, SIGTERM, SIGUSR1 and the like) or crash it (SIGILL,
-// SIGABRT, SIGBUS, SIGFPE, SIGSEGV): their handler writes the prepared reset
-// string, restores the saved modes and re-raises the signal with its default
-// action. SIGWINCH only makes resizeFd readable. One guard is armed at a time.
+// The changes the terminal edge makes to the terminal beyond its modes, in
+// the order they are taken back: mouse reporting first, so that no report
+// comes while the screen is left; the cursor shown before the screen is left,
+// as ncurses wants it.
+enum class TerminalChange : uint8_t { Mouse, Cursor, Screen };
+
+// How one change is taken back.
+struct ChangeUndo {
+    std::string giveBack;   // the bytes that undo it, written from a signal handler as well
+    std::string takeAgain;  // the bytes that make it again when a stopped process goes on
+    // The normal end's own way to undo it; without one, giveBack is written.
+    std::function<void()> undo;
+};
+
+// Gives the terminal back as it was found, on every way out, from one list:
+// each change made to the terminal registers its undo here, and the normal
+// end (release) and the signal handlers both take back what the list holds.
+// Arming saves the terminal's modes and catches the signals that end the
+// process (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1 and the like) or crash it
+// (SIGILL, SIGABRT, SIGBUS, SIGFPE, SIGSEGV): their handler writes the undo
+// bytes, restores the saved modes, drops the input not read and re-raises the
+// signal with its default action. SIGWINCH only makes resizeFd readable. One guard is armed at a
+// time.
 class TerminalGuard {
   public:
     TerminalGuard() = default;
@@ -19,24 +40,37 @@ class TerminalGuard {
     TerminalGuard& operator=(const TerminalGuard&) = delete;
     ~TerminalGuard() { release(); }
 
-    // False when fd is no terminal or another guard is armed.
-    bool arm(int fd);
+    // modesFd is the terminal whose modes are set, screenFd the one the undo
+    // bytes go to (the same terminal, perhaps on another descriptor). False
+    // when modesFd is no terminal or another guard is armed.
+    bool arm(int modesFd, int screenFd);
     bool armed() const { return armed_; }
     const termios& savedModes() const;
-    // Sets the terminal's modes; release puts the saved ones back.
+    // Sets the terminal's modes, the ones a stopped process takes again;
+    // release puts the saved ones back.
     bool setModes(const termios& modes) const;
-    // What the signal handler writes to the terminal before it restores the
-    // modes (at most 511 bytes; more is cut).
-    void prepareReset(std::string_view bytes);
-    // Readable once the terminal has changed size.
+    // Registers a change just made, replacing what was registered for it;
+    // the bytes of all changes together are cut at 511.
+    void made(TerminalChange change, ChangeUndo undo);
+    // Takes back every registered change in order, the normal way.
+    void undoChanges();
+    // Readable once the terminal has changed size or was taken again.
     int resizeFd() const;
-    // Whether the size changed since the last call; empties resizeFd.
+    // Whether either happened since the last call; empties resizeFd.
     bool takeResize() const;
-    // Restores the saved modes and the signal handlers found at arming.
+    // Whether the terminal was taken again after a stop since the last call:
+    // what it shows and how its cursor looks are then unknown.
+    bool takeContinued() const;
+    // Takes back the changes, restores the saved modes, drops the input the
+    // program did not read and puts back the signal handlers found at arming.
     void release();
 
   private:
+    void prepareSignalPath() const;
+
     bool armed_ = false;
+    std::array<bool, 3> registered_{};
+    std::array<ChangeUndo, 3> undos_{};
 };
 
 }  // namespace host
