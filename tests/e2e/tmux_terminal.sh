@@ -8,7 +8,7 @@ build=$(cd "$1" && pwd)
 program="$build/bin/day17"
 if ! command -v tmux >/dev/null 2>&1; then
     echo "SKIP: tmux is not installed"
-    exit 0
+    exit 77
 fi
 [ -x "$program" ] || { echo "FAIL: $program is missing"; exit 1; }
 

@@ -632,6 +632,10 @@ def run_headless(program: str, case: HeadlessCase) -> None:
             run.close()
 
 
+# The exit status ctest reads as a skipped test.
+SKIPPED = 77
+
+
 def main() -> int:
     program = os.path.join(os.path.abspath(sys.argv[1]), "bin", PROGRAM_NAME)
     if not os.access(program, os.X_OK):
@@ -642,7 +646,7 @@ def main() -> int:
             os.close(fd)
     except OSError:
         print("SKIP: no pseudo-terminals here")
-        return 0
+        return SKIPPED
     failures = 0
     runs = [(case.name(), run_case, case) for case in CASES]
     runs += [(f"{case.fault.name} (headless)", run_headless, case) for case in HEADLESS_CASES]
