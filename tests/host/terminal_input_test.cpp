@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/terminalinput.h"
+#include "support/bytes.h"
 
 using host::MouseReport;
 using host::PcKey;
@@ -30,10 +31,7 @@ void PrintTo(const TerminalEvent& e, std::ostream* os) {
 namespace {
 
 using Action = MouseReport::Action;
-
-std::span<const uint8_t> bytesOf(const std::string& s) {
-    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
+using testing_support::bytesOf;
 
 // What the terminal input makes of bytes that arrive at once, then a pause.
 std::vector<TerminalEvent> decodeWhole(const std::string& bytes) {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "pc/machine.h"
+#include "support/bytes.h"
 #include "support/scriptededge.h"
 
 namespace testing_support {
@@ -69,9 +70,7 @@ struct MachineRig {
         machine.videoWrite(machine.displaySegment(), static_cast<uint16_t>(at + 1), attribute);
     }
     pc::DosResult write(uint16_t handle, std::string_view bytes) {
-        return machine.dosWrite(
-            handle,
-            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        return machine.dosWrite(handle, bytesOf(bytes));
     }
     std::pair<int, int> cursor() const {
         const pc::CursorInfo info = machine.biosReadCursor(0);
