@@ -5,13 +5,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "docimage/composer.h"
+#include "support/files.h"
 #include "support/scenario.h"
 
 namespace {
@@ -72,10 +71,9 @@ std::vector<std::vector<uint8_t>> loadImages() {
     for (int day = 1; day <= 30; ++day) {
         char name[32];
         std::snprintf(name, sizeof name, "/DAY%02d.EXE", day);
-        std::ifstream in(std::string(IMAGE_DIR) + name, std::ios::binary);
-        if (in) {
-            images.emplace_back(std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>());
+        std::vector<uint8_t> image = fileBytes(std::string(IMAGE_DIR) + name);
+        if (!image.empty()) {
+            images.push_back(std::move(image));
         }
     }
     for (std::size_t lines : {std::size_t{1}, std::size_t{24}, std::size_t{25}, std::size_t{380}}) {

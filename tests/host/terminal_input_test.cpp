@@ -65,12 +65,7 @@ TerminalEvent ext(uint8_t scanCode) {
     return TerminalEvent::ofKey(PcKey::extended(scanCode));
 }
 TerminalEvent mouse(Action action, int row, int column, MouseButton button = MouseButton::Left) {
-    MouseReport report;
-    report.action = action;
-    report.button = button;
-    report.row = row;
-    report.column = column;
-    return TerminalEvent::ofMouse(report);
+    return TerminalEvent::ofMouse({action, button, row, column});
 }
 
 struct InputCase {

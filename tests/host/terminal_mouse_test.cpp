@@ -18,12 +18,7 @@ using Action = MouseReport::Action;
 using testing_support::RecordingSink;
 
 MouseReport at(Action action, int row, int column, MouseButton button = MouseButton::Left) {
-    MouseReport report;
-    report.action = action;
-    report.button = button;
-    report.row = row;
-    report.column = column;
-    return report;
+    return {action, button, row, column};
 }
 
 struct Step {

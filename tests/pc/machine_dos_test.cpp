@@ -15,6 +15,7 @@
 #include <string>
 
 #include "pc/machine.h"
+#include "support/files.h"
 #include "support/machinerig.h"
 
 namespace {
@@ -374,29 +375,13 @@ TEST(Printer, FailuresAndShortWritesAreReported) {
 
 class Files : public testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/machine-files-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        directory_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(directory_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
-    }
-    static std::string contents(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     std::size_t entries() const {
         return static_cast<std::size_t>(
-            std::distance(std::filesystem::directory_iterator(directory_),
+            std::distance(std::filesystem::directory_iterator(scratch_.root()),
                           std::filesystem::directory_iterator()));
     }
 
-    std::filesystem::path directory_;
-    std::filesystem::path previous_;
+    ScratchDirectory scratch_;
 };
 
 TEST_F(Files, CreateWriteCloseMakesTheFile) {
@@ -408,7 +393,7 @@ TEST_F(Files, CreateWriteCloseMakesTheFile) {
     EXPECT_TRUE(written.ok);
     EXPECT_EQ(written.value, 11);
     EXPECT_TRUE(rig.machine.dosClose(created.value).ok);
-    EXPECT_EQ(contents("DAY17.TXT"), std::string("Psalm 1\r\n\0x", 11));
+    EXPECT_EQ(fileText("DAY17.TXT"), std::string("Psalm 1\r\n\0x", 11));
     EXPECT_EQ(rig.edge.stdoutBytes, "");
     EXPECT_EQ(rig.screen().text(0), kBlankRow);
 }
@@ -420,7 +405,7 @@ TEST_F(Files, AnExistingFileIsCutAndTheNameEndsAtItsZero) {
     ASSERT_TRUE(created.ok);
     rig.write(created.value, "new");
     rig.machine.dosClose(created.value);
-    EXPECT_EQ(contents("OUT.TXT"), "new");
+    EXPECT_EQ(fileText("OUT.TXT"), "new");
     EXPECT_EQ(entries(), 1u);
 }
 
@@ -433,9 +418,9 @@ TEST_F(Files, HandlesCountOnFromFiveAndAFreedOneIsUsedAgain) {
     EXPECT_EQ(rig.machine.dosCreate("D", 0).value, 6);
     rig.write(6, "d");
     rig.write(7, "c");
-    EXPECT_EQ(contents("D"), "d");
-    EXPECT_EQ(contents("C"), "c");
-    EXPECT_EQ(contents("B"), "");
+    EXPECT_EQ(fileText("D"), "d");
+    EXPECT_EQ(fileText("C"), "c");
+    EXPECT_EQ(fileText("B"), "");
 }
 
 class RefusedNames : public Files, public testing::WithParamInterface<std::string> {};
@@ -489,7 +474,7 @@ TEST_F(Files, UnknownHandlesAreInvalid) {
         EXPECT_FALSE(closed.ok) << handle;
         EXPECT_EQ(closed.value, pc::kErrorInvalidHandle) << handle;
     }
-    EXPECT_EQ(contents("X"), "");
+    EXPECT_EQ(fileText("X"), "");
 }
 
 // The lowest free descriptor is the one the next open takes.
@@ -525,7 +510,7 @@ TEST_F(Files, TerminateClosesWhatIsOpenAndEndsWithTheCode) {
     EXPECT_FALSE(end->byBreak);
     EXPECT_FALSE(descriptorOpen(fd));
     EXPECT_EQ(rig.machine.openFiles(), 0u);
-    EXPECT_EQ(contents("OUT.TXT"), "all");
+    EXPECT_EQ(fileText("OUT.TXT"), "all");
     EXPECT_EQ(rig.edge.presents, 1);
 }
 

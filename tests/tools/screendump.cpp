@@ -5,30 +5,20 @@
 //
 // usage: screendump IMAGE KEYS [ARGUMENT...]
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "host/terminalglyphs.h"
+#include "support/files.h"
 #include "support/scenario.h"
-
-namespace {
-
-std::vector<uint8_t> readFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s IMAGE KEYS [ARGUMENT...]\n", argv[0]);
         return 2;
     }
-    const std::vector<uint8_t> image = readFile(argv[1]);
-    const std::vector<uint8_t> keys = readFile(argv[2]);
+    const std::vector<uint8_t> image = testing_support::fileBytes(argv[1]);
+    const std::vector<uint8_t> keys = testing_support::fileBytes(argv[2]);
     const std::vector<std::string> arguments(argv + 3, argv + argc);
 
     testing_support::Scenario run(image, {}, arguments);

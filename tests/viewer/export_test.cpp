@@ -1,23 +1,21 @@
 // Export to a file and printing: the bytes written, the questions, what each
 // answer leads to, and every way a write can fail.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "docimage/fixedtexts.h"
 #include "docimage/layout.h"
+#include "support/files.h"
 #include "support/scenario.h"
 
 namespace {
@@ -69,49 +67,9 @@ std::string expectedText(const docimage::Document& document) {
     return out;
 }
 
-std::string fileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
-
-// A fresh directory, current for the life of the object; the directory that
-// was current before is restored and the scratch removed afterwards.
-class ScratchDirectory {
-  public:
-    ScratchDirectory() : previous_(fs::current_path()) {
-        std::string pattern = (fs::temp_directory_path() / "export-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        root_ = pattern;
-        fs::current_path(root_);
-    }
-    ~ScratchDirectory() {
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    const fs::path& root() const { return root_; }
-    // Every path under the root, as relative paths.
-    std::set<std::string> contents() const {
-        std::set<std::string> out;
-        for (const auto& entry : fs::recursive_directory_iterator(root_)) {
-            out.insert(entry.path().lexically_relative(root_).string());
-        }
-        return out;
-    }
-
-  private:
-    fs::path previous_;
-    fs::path root_;
-};
 
 // A screen row as direct drawing shows the line: its text, then the 00h
 // characters that the direct clear of the page area leaves.
@@ -143,7 +101,7 @@ TEST(ExportFile, HoldsEveryLineExpandedEachEndedByCrLf) {
     const pc::ProgramEnded end = s.run();
 
     EXPECT_FALSE(end.byBreak);
-    const std::string file = fileBytes(kExportName);
+    const std::string file = fileText(kExportName);
     EXPECT_EQ(file, expectedText(document));
     EXPECT_EQ(file.find('\t'), std::string::npos);
     EXPECT_NE(file.find("        \0Psalms  1\r\n"s), std::string::npos);
@@ -168,7 +126,7 @@ TEST(ExportFile, YesHandsBackZeroWithBothFlagsSetAndTheFileClosed) {
     EXPECT_EQ(s.viewer.view.forceRedraw, 1);
     EXPECT_EQ(s.viewer.view.lineCounter, document.lines.size());
     EXPECT_EQ(s.machine.openFiles(), 0u);
-    EXPECT_EQ(fileBytes(kExportName), expectedText(document));
+    EXPECT_EQ(fileText(kExportName), expectedText(document));
 }
 
 TEST(ExportFile, SecondExportCreatesTheFileAgainWithTheSameBytes) {
@@ -184,7 +142,7 @@ TEST(ExportFile, SecondExportCreatesTheFileAgainWithTheSameBytes) {
         v.exportText();
     }));
 
-    EXPECT_EQ(fileBytes(kExportName), expectedText(document));
+    EXPECT_EQ(fileText(kExportName), expectedText(document));
     EXPECT_EQ(s.viewer.header().exportName(), kExportName);
 }
 
@@ -197,7 +155,7 @@ TEST(PrintStream, IsTheExportFileByteForByte) {
     s.run();
 
     EXPECT_EQ(s.edge.printer.bytes, expectedText(document));
-    EXPECT_EQ(fileBytes(kExportName), s.edge.printer.bytes);
+    EXPECT_EQ(fileText(kExportName), s.edge.printer.bytes);
 }
 
 TEST(PrintStream, YesHandsBackTheLastLineEndCountWithBothFlagsSet) {
@@ -316,7 +274,7 @@ TEST_P(Answer, LeadsWhereTheKeyStepTakesIt) {
     }
 
     const std::string written = c.command == scan::kAltF
-                                    ? (fs::exists(kExportName) ? fileBytes(kExportName) : "")
+                                    ? (fs::exists(kExportName) ? fileText(kExportName) : "")
                                     : s.edge.printer.bytes;
     EXPECT_EQ(written, c.writes ? expectedText(document) : "");
 }
