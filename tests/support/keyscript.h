@@ -8,7 +8,7 @@
 
 #include "pc/edge.h"
 
-// The one way tests script input: a Script is the input of successive pumps,
+// Scripted input: a Script is the input of successive pumps of the edge,
 // each a batch of events that arrive together. The pieces below give one
 // batch each (typed gives one per character) and join with +.
 namespace testing_support {

@@ -13,7 +13,7 @@
 
 namespace testing_support {
 
-// The one way tests read the emulated screen: the rows of a text buffer as
+// The emulated screen as tests read it: the rows of a text buffer as
 // text, characters or attributes, one byte per cell.
 class ScreenReader {
   public:

@@ -13,10 +13,10 @@
 
 namespace testing_support {
 
-// The printer behind handle 4. It takes every write whole unless its mode
-// says otherwise: every write, or only the write numbered onlyWrite (from 0),
-// then fails, is taken one byte short, is taken not at all, or finds the
-// descriptor closed. The bytes it reports as taken are captured.
+// The printer behind handle 4. It takes every write whole unless a mode
+// makes it fail, take one byte short, take nothing or find its descriptor
+// closed: on every write, or only on write number onlyWrite (counted from 0),
+// the others taken whole. What it reports as taken is kept in bytes.
 struct ScriptedPrinter {
     enum class Mode { Works, Fails, WritesShort, TakesNothing, Closed };
     ScriptedPrinter(Mode answer = Mode::Works, std::optional<int> only = {})
@@ -26,7 +26,7 @@ struct ScriptedPrinter {
     std::optional<int> onlyWrite;   // unset: the mode answers every write
     std::function<void()> onWrite;  // called as each write arrives, before it is answered
     std::string bytes;
-    int writes = 0;
+    int writes = 0;  // how many have arrived
 
     pc::WriteResult write(std::span<const uint8_t> asked) {
         if (onWrite) {
