@@ -47,6 +47,15 @@ pc::ProgramEnded Scenario::run() {
     }
 }
 
+std::optional<pc::ProgramEnded> Scenario::runPasses(int passes) {
+    return call([passes](viewer::Viewer& v) {
+        v.startViewer();
+        for (int i = 0; i < passes; ++i) {
+            v.mainLoopPass();
+        }
+    });
+}
+
 std::unique_ptr<Scenario> runScript(const docimage::Document& document, const Script& keys,
                                     std::vector<std::string> arguments, pc::DisplayConfig config) {
     auto scenario = std::make_unique<Scenario>(document, config, std::move(arguments));

@@ -41,6 +41,9 @@ struct Scenario : MachineRig {
 
     // Runs the whole program; gives how it ended.
     pc::ProgramEnded run();
+    // Runs start-up and main-loop passes until the program ends or the
+    // passes run out; gives how it ended when it did.
+    std::optional<pc::ProgramEnded> runPasses(int passes);
     // Runs one operation; gives how the program ended when it did.
     template <class Operation>
     std::optional<pc::ProgramEnded> call(Operation operation) {

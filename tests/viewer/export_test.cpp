@@ -77,16 +77,6 @@ std::string pageRow(const std::string& text) {
     return text + std::string(80 - text.size(), '\0');
 }
 
-// Runs start-up and main-loop passes until the program ends or passes run out.
-std::optional<pc::ProgramEnded> runPasses(Scenario& s, int passes) {
-    return s.call([passes](viewer::Viewer& v) {
-        v.startViewer();
-        for (int i = 0; i < passes; ++i) {
-            v.mainLoopPass();
-        }
-    });
-}
-
 // ---------------------------------------------------------------------------
 // The bytes written.
 
@@ -201,7 +191,7 @@ TEST_P(Question, StandsAtRowTenOverTheClearedPage) {
     Scenario s(fixtureDocument(), {}, c.arguments);
     s.edge.feed(ext(c.command) + chr('n'));
 
-    EXPECT_FALSE(runPasses(s, 1));
+    EXPECT_FALSE(s.runPasses(1));
 
     const bool direct = c.arguments.empty();
     const char blank = direct ? '\0' : ' ';
@@ -345,7 +335,7 @@ TEST_P(PrinterFailure, EndsWithTheWriteError) {
     s.edge.printer = GetParam().printer;
     s.edge.feed(ext(scan::kAltH) + chr('y') + chr(pc::kEsc));
 
-    const std::optional<pc::ProgramEnded> end = runPasses(s, 2);
+    const std::optional<pc::ProgramEnded> end = s.runPasses(2);
 
     ASSERT_TRUE(end);
     EXPECT_FALSE(end->byBreak);
@@ -399,7 +389,7 @@ TEST_P(ExportFailure, EndsWithTheWriteErrorAndMakesNoFile) {
     s.segment.write(layout::kExportNameAt, stored);
     s.edge.feed(ext(scan::kAltF) + chr('y') + chr(pc::kEsc));
 
-    const std::optional<pc::ProgramEnded> end = runPasses(s, 2);
+    const std::optional<pc::ProgramEnded> end = s.runPasses(2);
 
     ASSERT_TRUE(end);
     EXPECT_FALSE(end->byBreak);

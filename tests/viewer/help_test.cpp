@@ -91,11 +91,7 @@ Viewing viewHelp(Scenario& s, const Script& typedAtBox, const Script& closer) {
     s.edge.feed(ext(scan::kPgDn) + ext(scan::kF4) + ext(scan::kF1) + typedAtBox + closer);
 
     Viewing viewing;
-    EXPECT_FALSE(s.call([](viewer::Viewer& v) {
-        v.startViewer();
-        v.mainLoopPass();
-        v.mainLoopPass();
-    }));
+    EXPECT_FALSE(s.runPasses(2));
     viewing.before = snapshot(s);
     EXPECT_FALSE(s.call([&](viewer::Viewer& v) { viewing.quit = v.mainLoopPass(); }));
     viewing.shown = snapshot(s);
@@ -224,11 +220,8 @@ TEST(HelpBox, ClosingItTakesTheHighlightAway) {
     const int row = kTargetLine - 24;
     const auto cellAttr = [&s](int r, int c) { return s.screen().attribute(r, c); };
 
-    EXPECT_FALSE(s.call([](viewer::Viewer& v) {
-        v.startViewer();
-        v.mainLoopPass();  // the find prompt and the search
-        v.mainLoopPass();  // the page with the match, then the help box
-    }));
+    // The find prompt and the search, then the page with the match and the help box.
+    EXPECT_FALSE(s.runPasses(2));
     ASSERT_EQ(s.viewer.view.pageTop, 24);
     EXPECT_NE(cellAttr(row, kTargetColumn), cellAttr(row, kTargetColumn + 10))
         << "the match should be highlighted while the box is up";
