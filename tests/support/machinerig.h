@@ -72,9 +72,14 @@ struct MachineRig {
     pc::DosResult write(uint16_t handle, std::string_view bytes) {
         return machine.dosWrite(handle, bytesOf(bytes));
     }
+    // The cursor's row and column, and its start and end scan lines.
     std::pair<int, int> cursor() const {
         const pc::CursorInfo info = machine.biosReadCursor(0);
         return {info.row, info.column};
+    }
+    std::pair<int, int> cursorShape() const {
+        const pc::CursorInfo info = machine.biosReadCursor(0);
+        return {info.startLine, info.endLine};
     }
 
     ScriptedEdge edge;

@@ -51,16 +51,6 @@ std::vector<std::string> cellsOtherThan(const ScreenReader& buffer, uint8_t char
     return other;
 }
 
-std::pair<int, int> cursorOf(const Scenario& s) {
-    const pc::CursorInfo cursor = s.machine.biosReadCursor(0);
-    return {cursor.row, cursor.column};
-}
-
-std::pair<int, int> cursorShape(const Scenario& s) {
-    const pc::CursorInfo cursor = s.machine.biosReadCursor(0);
-    return {cursor.startLine, cursor.endLine};
-}
-
 // --- The text buffer -------------------------------------------------------------
 
 struct BufferCase {
@@ -117,8 +107,8 @@ TEST(StartUp, ColourBufferIsFilledInTheTextAttributeWithBorderAndBlinkingOff) {
     EXPECT_EQ(s->machine.statusPortReads(), 1u);  // the one wait before the fill
     EXPECT_EQ(s->machine.borderColour(), 1);
     EXPECT_EQ(s->machine.modeControl(), 0x09);
-    EXPECT_EQ(cursorShape(*s), std::make_pair(0x20, 0x00));
-    EXPECT_EQ(cursorOf(*s), std::make_pair(24, 78));
+    EXPECT_EQ(s->cursorShape(), std::make_pair(0x20, 0x00));
+    EXPECT_EQ(s->cursor(), std::make_pair(24, 78));
 }
 
 TEST(StartUp, MonochromeBufferIsClearedThroughTheBiosAndNothingElse) {
@@ -154,7 +144,7 @@ TEST(StartUp, TheFirstPageShowsBeforeTheFirstKey) {
     EXPECT_EQ(s->screen().text(24).substr(0, 79), texts::kStatusText);
     EXPECT_EQ(s->viewer.view.pageTop, 0);
     EXPECT_EQ(s->viewer.view.lineCounter, 24);
-    EXPECT_EQ(cursorShape(*s), std::make_pair(0x20, 0x00));
+    EXPECT_EQ(s->cursorShape(), std::make_pair(0x20, 0x00));
 }
 
 TEST(StartUp, DosOutputToARedirectedStdoutLeavesTheClearedPageOnScreen) {
@@ -280,8 +270,8 @@ TEST(Exit, EveryQuitAndPauseEndResetsTheScreenAndRestoresTheCursor) {
                   std::vector<std::string>{});
         EXPECT_EQ(s->machine.borderColour(), 0);
         EXPECT_EQ(s->machine.modeControl(), 0x09);
-        EXPECT_EQ(cursorOf(*s), c.cursor);
-        EXPECT_EQ(cursorShape(*s), std::make_pair(int{c.cursorStart}, int{kSavedEnd}));
+        EXPECT_EQ(s->cursor(), c.cursor);
+        EXPECT_EQ(s->cursorShape(), std::make_pair(int{c.cursorStart}, int{kSavedEnd}));
         EXPECT_EQ(s->edge.pendingBatches(), 0u);
     }
 }
@@ -297,7 +287,7 @@ TEST(Exit, ExitProgramRestoresTheCursorAndLeavesTheScreen) {
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->exitCode, 0);
     EXPECT_FALSE(end->byBreak);
-    EXPECT_EQ(cursorShape(*s), std::make_pair(0x0B, 0x0C));
+    EXPECT_EQ(s->cursorShape(), std::make_pair(0x0B, 0x0C));
     EXPECT_EQ(std::vector<uint8_t>(s->screen().buffer().bytes().begin(),
                                    s->screen().buffer().bytes().end()),
               before);
