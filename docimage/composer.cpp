@@ -6,6 +6,7 @@
 #include <span>
 #include <string_view>
 
+#include "docimage/characters.h"
 #include "docimage/fixedtexts.h"
 #include "docimage/layout.h"
 #include "docimage/programfile.h"
@@ -39,10 +40,8 @@ constexpr uint8_t kStartupCode[] = {0xB8, 0x00, 0x4C, 0xCD, 0x21};
 constexpr std::size_t kMaxLines = 0x7FFF;  // line numbers are compared as signed 16 bits
 constexpr std::size_t kMaxRecordLength = 254;
 constexpr std::size_t kMaxColumns = 80;
-constexpr std::size_t kTabWidth = 8;
 constexpr std::size_t kStackRoom = 2048;
 constexpr std::size_t kImageEndLimit = layout::kStackTop - kStackRoom;
-constexpr char kTab = '\t';
 
 // One fixed text and where it lies.
 struct Placement {
@@ -51,10 +50,10 @@ struct Placement {
 };
 
 // The usage text is CR LF, the credit line, the syntax line and CR LF.
-constexpr uint16_t kCreditOffset = layout::kUsageTextAt + texts::kLineEnd.size();
-constexpr uint16_t kSyntaxOffset = kCreditOffset + texts::kCreditLine.size();
-constexpr uint16_t kUsageEndOffset = kSyntaxOffset + texts::kSyntaxLine.size();
-constexpr uint16_t kUsageLength = kUsageEndOffset + texts::kLineEnd.size() - layout::kUsageTextAt;
+constexpr uint16_t kCreditLineAt = layout::kUsageTextAt + texts::kLineEnd.size();
+constexpr uint16_t kSyntaxLineAt = kCreditLineAt + texts::kCreditLine.size();
+constexpr uint16_t kUsageEndAt = kSyntaxLineAt + texts::kSyntaxLine.size();
+constexpr uint16_t kUsageLength = kUsageEndAt + texts::kLineEnd.size() - layout::kUsageTextAt;
 
 constexpr std::string_view kTwoBlanks = "  ";
 
@@ -67,13 +66,13 @@ constexpr Placement kTexts[] = {
     {layout::kWriteErrorMessageAt, texts::kWriteErrorMessage},
     {layout::kUnknownSwitchMessageAt, texts::kUnknownSwitchMessage},
     {layout::kUsageTextAt, texts::kLineEnd},
-    {kCreditOffset, texts::kCreditLine},
-    {kSyntaxOffset, texts::kSyntaxLine},
-    {kUsageEndOffset, texts::kLineEnd},
+    {kCreditLineAt, texts::kCreditLine},
+    {kSyntaxLineAt, texts::kSyntaxLine},
+    {kUsageEndAt, texts::kLineEnd},
     {layout::kStatusTextAt, texts::kStatusText},
     {layout::kPagePromptAt, texts::kPagePrompt},
     {layout::kPauseStatusTextAt, texts::kPauseStatusText},
-    {layout::kTextsEnd, kTwoBlanks},
+    {layout::kTextsEndAt, kTwoBlanks},
 };
 
 // Each text ends where the next thing begins: the four zero bytes after the
@@ -95,8 +94,8 @@ static_assert(layout::kUsageTextCountAt == layout::kUsageTextAt + kUsageLength);
 static_assert(kUsageLength == 211);
 static_assert(endsAt(layout::kStatusTextAt, texts::kStatusText, layout::kPagePromptAt));
 static_assert(endsAt(layout::kPagePromptAt, texts::kPagePrompt, layout::kPagePromptCountAt));
-static_assert(endsAt(layout::kPauseStatusTextAt, texts::kPauseStatusText, layout::kTextsEnd));
-static_assert(endsAt(layout::kTextsEnd, kTwoBlanks, layout::kStartupCode));
+static_assert(endsAt(layout::kPauseStatusTextAt, texts::kPauseStatusText, layout::kTextsEndAt));
+static_assert(endsAt(layout::kTextsEndAt, kTwoBlanks, layout::kStartupCodeAt));
 static_assert(texts::kFindPrompt.size() == layout::kFindPromptLength &&
               texts::kExportQuestion.size() == layout::kExportQuestionLength &&
               texts::kPrinterQuestion.size() == layout::kPrinterQuestionLength &&
@@ -138,8 +137,8 @@ std::string hex(std::size_t value) {
 }
 
 std::size_t expandedWidth(std::string_view line) {
-    return line.size() +
-           (kTabWidth - 1) * static_cast<std::size_t>(std::count(line.begin(), line.end(), kTab));
+    return line.size() + (kTabWidth - 1) * static_cast<std::size_t>(std::count(
+                                               line.begin(), line.end(), static_cast<char>(kTab)));
 }
 
 // What is wrong with line `number`, whose record ends at `end`, if anything.
@@ -179,7 +178,7 @@ std::optional<std::string> checkDocument(const Document& document) {
         return "the document has " + std::to_string(document.lines.size()) +
                " lines; at most 32767 fit";
     }
-    std::size_t end = layout::kFirstRecord;
+    std::size_t end = layout::kFirstRecordAt;
     for (std::size_t i = 0; i < document.lines.size(); ++i) {
         end += 1 + document.lines[i].size();
         if (std::optional<std::string> wrong = checkLine(i, document.lines[i], end)) {
@@ -237,12 +236,12 @@ constexpr bool helpRowsFill() {
         }
         size += row.size() + texts::kLineEnd.size();
     }
-    return size == layout::kHelpBoxSize && layout::kHelpBoxAt + size == layout::kVariables;
+    return size == layout::kHelpBoxSize && layout::kHelpBoxAt + size == layout::kVariablesAt;
 }
 static_assert(helpRowsFill());
 
 void putRecords(Region& image, const Document& document) {
-    uint16_t at = layout::kFirstRecord;
+    uint16_t at = layout::kFirstRecordAt;
     for (const std::string& line : document.lines) {
         image.putByte(at, static_cast<uint8_t>(line.size()));
         image.put(static_cast<uint16_t>(at + 1), line);
@@ -253,8 +252,8 @@ void putRecords(Region& image, const Document& document) {
 }  // namespace
 
 std::vector<uint8_t> viewerRegion() {
-    Region region(layout::kVariables, layout::kFirstRecord - layout::kVariables);
-    region.put(layout::kVariables, variables::startValues());
+    Region region(layout::kVariablesAt, layout::kFirstRecordAt - layout::kVariablesAt);
+    region.put(layout::kVariablesAt, variables::startValues());
     for (const Placement& placement : kTexts) {
         region.put(placement.offset, placement.text);
     }
@@ -262,7 +261,7 @@ std::vector<uint8_t> viewerRegion() {
                    static_cast<uint16_t>(texts::kUnknownSwitchMessage.size()));
     region.putWord(layout::kUsageTextCountAt, kUsageLength);
     region.putByte(layout::kPagePromptCountAt, static_cast<uint8_t>(texts::kPagePrompt.size()));
-    region.put(layout::kStartupCode, kStartupCode);
+    region.put(layout::kStartupCodeAt, kStartupCode);
     return std::move(region.bytes());
 }
 
@@ -274,12 +273,12 @@ ComposeResult composeImage(const Document& document) {
     for (const std::string& line : document.lines) {
         recordBytes += 1 + line.size();
     }
-    const std::size_t imageSize = layout::kFirstRecord - layout::kImageStart + recordBytes;
+    const std::size_t imageSize = layout::kFirstRecordAt - layout::kImageAt + recordBytes;
 
-    Region image(layout::kImageStart, imageSize);
-    image.put(layout::kEntryJump, kEntryJump);
+    Region image(layout::kImageAt, imageSize);
+    image.put(layout::kEntryJumpAt, kEntryJump);
     putDocumentHeader(image, document);
-    image.put(layout::kVariables, viewerRegion());
+    image.put(layout::kVariablesAt, viewerRegion());
     putRecords(image, document);
 
     std::vector<uint8_t> file(pf::kHeaderSize);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <optional>
 
+#include "docimage/characters.h"
 #include "docimage/layout.h"
 #include "docimage/programfile.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 namespace pf = programfile;
 
-constexpr uint8_t kBlank = 0x20;
-constexpr uint8_t kCarriageReturn = 0x0D;
 constexpr std::size_t kMaxTailCharacters = 126;
 // INT 20h, the program end that DOS puts at the start of every prefix.
 constexpr uint8_t kPrefixExit[2] = {0xCD, 0x20};
@@ -135,7 +134,7 @@ LoadResult loadProgram(std::span<const uint8_t> file, std::span<const uint8_t> t
     if (!module.refusal.empty()) {
         return refuse(segment, module.refusal);
     }
-    const std::size_t room = pf::kInitialStack - layout::kImageStart;
+    const std::size_t room = pf::kInitialStack - layout::kImageAt;
     if (module.bytes > room) {
         return refuse(segment, "the load module of " + std::to_string(module.bytes) +
                                    " bytes does not fit between 100h and the stack at FFFEh (" +
@@ -148,8 +147,8 @@ LoadResult loadProgram(std::span<const uint8_t> file, std::span<const uint8_t> t
 
     segment.clear();
     segment.write(0, kPrefixExit);
-    segment.write(layout::kCommandTail, tail);
-    segment.write(layout::kImageStart, file.subspan(pf::kHeaderSize, module.bytes));
+    segment.write(layout::kCommandTailAt, tail);
+    segment.write(layout::kImageAt, file.subspan(pf::kHeaderSize, module.bytes));
     return {true, {}};
 }
 

@@ -1,17 +1,12 @@
 #include "docimage/records.h"
 
+#include "docimage/characters.h"
 #include "docimage/layout.h"
 
 namespace docimage {
 
-namespace {
-constexpr uint8_t kTab = 0x09;
-constexpr uint8_t kBlank = 0x20;
-constexpr uint16_t kTabWidth = 8;
-}  // namespace
-
 uint16_t findRecord(const Segment& segment, uint16_t n) {
-    uint16_t position = layout::kFirstRecord;
+    uint16_t position = layout::kFirstRecordAt;
     for (uint16_t k = static_cast<uint16_t>(n - 1); k > 0; --k) {
         const auto step = static_cast<uint8_t>(segment.byte(position) + 1);
         position = static_cast<uint16_t>(position + step);
@@ -24,7 +19,7 @@ RecordText recordLength(const Segment& segment, uint16_t record) {
 }
 
 ExpandedLine expandTabs(Segment& segment, uint16_t text, uint16_t length) {
-    uint16_t out = layout::kLineBuffer;
+    uint16_t out = layout::kLineBufferAt;
     uint16_t expanded = 0;
     for (uint16_t i = 0; i < length; ++i) {
         const uint8_t b = segment.byte(static_cast<uint16_t>(text + i));
@@ -38,7 +33,7 @@ ExpandedLine expandTabs(Segment& segment, uint16_t text, uint16_t length) {
             ++expanded;
         }
     }
-    return {layout::kLineBuffer, expanded, static_cast<uint16_t>(text + length)};
+    return {layout::kLineBufferAt, expanded, static_cast<uint16_t>(text + length)};
 }
 
 }  // namespace docimage

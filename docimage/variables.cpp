@@ -15,55 +15,55 @@ struct Field {
     uint16_t start;
 };
 
-constexpr uint16_t kPatternCapacity = 12;
-constexpr uint16_t kPageCapacity = 3;
+constexpr uint16_t kPatternCapacity = kPatternFieldStart.capacity;
+constexpr uint16_t kPageCapacity = kPageFieldStart.capacity;
 
 // Every variable in address order; together they cover the 68 bytes.
 constexpr Field kFields[] = {
-    {kPageTop, 2, 0},
-    {kLineCounter, 2, 0},
-    {kRedrawPending, 1, 1},
-    {kForceRedraw, 1, 0},
-    {kVideoSegment, 2, 0},
-    {kPageAttr, 1, 0x07},
-    {kMousePresent, 1, 0},
-    {kSavedCursorShape, 2, 0},
-    {kDirectVideo, 1, 1},
-    {kNoRetraceWait, 1, 1},
-    {kPauseMode, 1, 0},
-    {kPatternField + kFieldCapacity, 1, kPatternCapacity},
-    {kPatternField + kFieldEnteredLength, 1, 0},
-    {kPatternField + kFieldChars, kPatternCapacity, 0},
-    {kPatternField + kFieldChars + kPatternCapacity, 1, 0x20},      // lowestChar
-    {kPatternField + kFieldChars + kPatternCapacity + 1, 1, 0x80},  // highestChar
-    {kSearchLine, 2, 0},
-    {kSearchEnd, 2, 0},
-    {kSearchStart, 2, 0},
-    {kWrapAllowed, 1, 0},
-    {kMatchRow, 1, 0},
-    {kMatchColumn, 1, 0},
-    {kMatchScreenColumn, 1, 0},
-    {kHighlightOn, 1, 0},
-    {kChapterSearch, 1, 0},
-    {kPageField + kFieldCapacity, 1, kPageCapacity},
-    {kPageField + kFieldEnteredLength, 1, 0},
-    {kPageField + kFieldChars, kPageCapacity, 0},
-    {kPageField + kFieldChars + kPageCapacity, 1, '0'},      // lowestChar
-    {kPageField + kFieldChars + kPageCapacity + 1, 1, '9'},  // highestChar
-    {kExportHandle, 2, 0},
-    {kSpare, layout::kVariables + layout::kVariablesSize - kSpare, 0},
+    {kPageTopAt, 2, 0},
+    {kLineCounterAt, 2, 0},
+    {kRedrawPendingAt, 1, kRedrawPendingStart},
+    {kForceRedrawAt, 1, 0},
+    {kVideoSegmentAt, 2, 0},
+    {kPageAttrAt, 1, kPageAttrStart},
+    {kMousePresentAt, 1, 0},
+    {kSavedCursorShapeAt, 2, 0},
+    {kDirectVideoAt, 1, kDirectVideoStart},
+    {kNoRetraceWaitAt, 1, kNoRetraceWaitStart},
+    {kPauseModeAt, 1, 0},
+    {kPatternFieldAt + kFieldCapacityAt, 1, kPatternCapacity},
+    {kPatternFieldAt + kFieldEnteredLengthAt, 1, 0},
+    {kPatternFieldAt + kFieldCharsAt, kPatternCapacity, 0},
+    {kPatternFieldAt + kFieldCharsAt + kPatternCapacity, 1, kPatternFieldStart.lowestChar},
+    {kPatternFieldAt + kFieldCharsAt + kPatternCapacity + 1, 1, kPatternFieldStart.highestChar},
+    {kSearchLineAt, 2, 0},
+    {kSearchEndAt, 2, 0},
+    {kSearchStartAt, 2, 0},
+    {kWrapAllowedAt, 1, 0},
+    {kMatchRowAt, 1, 0},
+    {kMatchColumnAt, 1, 0},
+    {kMatchScreenColumnAt, 1, 0},
+    {kHighlightOnAt, 1, 0},
+    {kChapterSearchAt, 1, 0},
+    {kPageFieldAt + kFieldCapacityAt, 1, kPageCapacity},
+    {kPageFieldAt + kFieldEnteredLengthAt, 1, 0},
+    {kPageFieldAt + kFieldCharsAt, kPageCapacity, 0},
+    {kPageFieldAt + kFieldCharsAt + kPageCapacity, 1, kPageFieldStart.lowestChar},
+    {kPageFieldAt + kFieldCharsAt + kPageCapacity + 1, 1, kPageFieldStart.highestChar},
+    {kExportHandleAt, 2, 0},
+    {kSpareAt, layout::kVariablesAt + layout::kVariablesSize - kSpareAt, 0},
 };
 
 // The fields follow one another without a gap and end where the fixed texts begin.
 constexpr bool fieldsTile() {
-    uint16_t at = layout::kVariables;
+    uint16_t at = layout::kVariablesAt;
     for (const Field& field : kFields) {
         if (field.offset != at) {
             return false;
         }
         at = static_cast<uint16_t>(at + field.width);
     }
-    return at == layout::kVariables + layout::kVariablesSize;
+    return at == layout::kVariablesAt + layout::kVariablesSize;
 }
 static_assert(fieldsTile());
 
@@ -72,7 +72,7 @@ static_assert(fieldsTile());
 std::array<uint8_t, layout::kVariablesSize> startValues() {
     std::array<uint8_t, layout::kVariablesSize> bytes{};
     for (const Field& field : kFields) {
-        const std::size_t at = field.offset - layout::kVariables;
+        const std::size_t at = field.offset - layout::kVariablesAt;
         if (field.width == 2) {
             bytes[at] = static_cast<uint8_t>(field.start);
             bytes[at + 1] = static_cast<uint8_t>(field.start >> 8);

@@ -1,6 +1,9 @@
 #include "host/terminalglyphs.h"
 
 #include <array>
+#include <climits>
+#include <cwchar>
+#include <string_view>
 
 #include "pc/machine.h"
 
@@ -47,6 +50,73 @@ constexpr std::array<char32_t, 128> kHighGlyphs = {
     U'\u00B0', U'\u2219', U'\u00B7', U'\u221A', U'\u207F', U'\u00B2', U'\u25A0', U'\u00A0',  // F8h
 };
 
+// The ASCII stand-ins, in the order of the two tables above.
+constexpr std::string_view kControlStandIns =
+    " oo****o"   // 00h: blank, faces, suits, bullet
+    "#o#*****"   // 08h: bullets, signs, notes, sun
+    "><|!PS-|"   // 10h: pointers, arrow up-down, pilcrow, section, bar
+    "^v><L-^v";  // 18h: arrows, right angle, arrow left-right, triangles
+constexpr char kHouseStandIn = '^';
+constexpr std::string_view kHighStandIns =
+    "Cueaaaac"   // 80h
+    "eeeiiiAA"   // 88h
+    "EaAooouu"   // 90h
+    "yOUcLYPf"   // 98h
+    "aiounNao"   // A0h
+    "?--%%!<>"   // A8h
+    ".:#|++++"   // B0h: shades, then box drawing
+    "++|+++++"   // B8h
+    "++++-+++"   // C0h
+    "+++++=++"   // C8h
+    "++++++++"   // D0h
+    "+++#####"   // D8h: blocks
+    "aBGpSsut"   // E0h: Greek letters and mathematics
+    "FTOd8fen"   // E8h
+    "=+><||/~"   // F0h
+    "o..vn2# ";  // F8h
+static_assert(kControlStandIns.size() == kControlGlyphs.size());
+static_assert(kHighStandIns.size() == kHighGlyphs.size());
+
+struct LineDrawing {
+    uint8_t character;
+    char letter;  // in terminfo's acsc
+};
+
+constexpr LineDrawing kLineDrawings[] = {
+    {0x04, '`'}, {0x07, '~'}, {0x10, '+'}, {0x11, ','},  // diamond, bullet, pointers
+    {0x18, '-'}, {0x19, '.'}, {0x1A, '+'}, {0x1B, ','},  // arrows
+    {0x1E, '-'}, {0x1F, '.'}, {0x9C, '}'}, {0xB0, 'h'},  // triangles, pound, light shade
+    {0xB1, 'a'}, {0xB3, 'x'}, {0xB4, 'u'}, {0xB5, 'u'},  // medium shade, box drawing
+    {0xB6, 'u'}, {0xB7, 'k'}, {0xB8, 'k'}, {0xB9, 'u'},  //
+    {0xBA, 'x'}, {0xBB, 'k'}, {0xBC, 'j'}, {0xBD, 'j'},  //
+    {0xBE, 'j'}, {0xBF, 'k'}, {0xC0, 'm'}, {0xC1, 'v'},  //
+    {0xC2, 'w'}, {0xC3, 't'}, {0xC4, 'q'}, {0xC5, 'n'},  //
+    {0xC6, 't'}, {0xC7, 't'}, {0xC8, 'm'}, {0xC9, 'l'},  //
+    {0xCA, 'v'}, {0xCB, 'w'}, {0xCC, 't'}, {0xCD, 'q'},  //
+    {0xCE, 'n'}, {0xCF, 'v'}, {0xD0, 'v'}, {0xD1, 'w'},  //
+    {0xD2, 'w'}, {0xD3, 'm'}, {0xD4, 'm'}, {0xD5, 'l'},  //
+    {0xD6, 'l'}, {0xD7, 'n'}, {0xD8, 'n'}, {0xD9, 'j'},  //
+    {0xDA, 'l'}, {0xDB, '0'}, {0xE3, '{'}, {0xF1, 'g'},  // full block, pi, plus-minus
+    {0xF2, 'z'}, {0xF3, 'y'}, {0xF8, 'f'}, {0xF9, '~'},  // greater, less, degree, bullets
+    {0xFA, '~'}, {0xFE, '0'},                            // middle dot, square
+};
+
+// A CP437 character's entry in tables of the regions beyond ASCII: the
+// control codes, 7Fh and the upper half. ASCII stands for itself.
+template <typename Entry, typename Controls, typename High>
+Entry entryOf(uint8_t character, const Controls& controls, Entry house, const High& high) {
+    if (character < controls.size()) {
+        return controls[character];
+    }
+    if (character == kDelete) {
+        return house;
+    }
+    if (character >= kFirstHigh) {
+        return high[character - kFirstHigh];
+    }
+    return static_cast<Entry>(character);
+}
+
 bool isBlank(uint8_t character) {
     return character == 0 || character == kBlank;
 }
@@ -54,16 +124,7 @@ bool isBlank(uint8_t character) {
 }  // namespace
 
 char32_t glyphOf(uint8_t character) {
-    if (character < kControlGlyphs.size()) {
-        return kControlGlyphs[character];
-    }
-    if (character == kDelete) {
-        return kHouseGlyph;
-    }
-    if (character >= kFirstHigh) {
-        return kHighGlyphs[character - kFirstHigh];
-    }
-    return character;
+    return entryOf(character, kControlGlyphs, kHouseGlyph, kHighGlyphs);
 }
 
 std::optional<uint8_t> cp437Of(char32_t codePoint) {
@@ -76,6 +137,40 @@ std::optional<uint8_t> cp437Of(char32_t codePoint) {
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> localeBytesOf(char32_t glyph) {
+    const auto wide = static_cast<wchar_t>(glyph);
+    std::array<char, MB_LEN_MAX> bytes{};
+    std::mbstate_t state{};
+    const std::size_t length = std::wcrtomb(bytes.data(), wide, &state);
+    if (length == static_cast<std::size_t>(-1) || ::wcwidth(wide) != 1) {
+        return std::nullopt;
+    }
+    return std::string(bytes.data(), length);
+}
+
+char asciiStandIn(uint8_t character) {
+    return entryOf(character, kControlStandIns, kHouseStandIn, kHighStandIns);
+}
+
+char lineDrawingOf(uint8_t character) {
+    for (const LineDrawing& drawing : kLineDrawings) {
+        if (drawing.character == character) {
+            return drawing.letter;
+        }
+    }
+    return 0;
+}
+
+TextGlyphs TextGlyphs::ofCurrentLocale() {
+    TextGlyphs glyphs;
+    for (std::size_t character = 0; character < glyphs.text_.size(); ++character) {
+        const auto byte = static_cast<uint8_t>(character);
+        glyphs.text_[character] =
+            localeBytesOf(glyphOf(byte)).value_or(std::string(1, asciiStandIn(byte)));
+    }
+    return glyphs;
 }
 
 void appendUtf8(std::string& out, char32_t codePoint) {
@@ -97,7 +192,7 @@ void appendUtf8(std::string& out, char32_t codePoint) {
     }
 }
 
-std::string lineModeText(std::span<const uint8_t> bytes) {
+std::string lineModeText(std::span<const uint8_t> bytes, const TextGlyphs& glyphs) {
     std::string text;
     for (const uint8_t byte : bytes) {
         switch (byte) {
@@ -110,14 +205,14 @@ std::string lineModeText(std::span<const uint8_t> bytes) {
             case kBell:
                 break;
             default:
-                appendUtf8(text, glyphOf(byte));
+                text += glyphs[byte];
                 break;
         }
     }
     return text;
 }
 
-std::string screenText(std::span<const uint8_t> cells) {
+std::string screenText(std::span<const uint8_t> cells, const TextGlyphs& glyphs) {
     constexpr std::size_t kRowBytes = pc::kColumns * 2;
     std::string text;
     std::size_t keep = 0;  // the length of text up to its last row that holds anything
@@ -129,7 +224,7 @@ std::string screenText(std::span<const uint8_t> cells) {
             --length;
         }
         for (std::size_t column = 0; column < length; ++column) {
-            appendUtf8(text, glyphOf(cells[rowStart + column * 2]));
+            text += glyphs[cells[rowStart + column * 2]];
         }
         if (length > 0) {
             keep = text.size() + 2;

@@ -22,17 +22,11 @@ constexpr uint8_t kFindPromptColumn = 34;  // " Find:" in columns 34-39, blanks 
 constexpr uint8_t kPatternColumn = 40;     // where the typed pattern goes
 constexpr uint8_t kChapterMark = 0x00;     // F2: the byte in every chapter heading
 constexpr uint8_t kF3Pattern = 0xFF;
-constexpr uint8_t kCapitalMask = 0xDF;  // clears bit 5: a-z become A-Z
 
 // Handed to the key step after an empty find entry: the ordinary blank that
 // the status line's last character write leaves behind. As an ordinary
 // non-digit key it redraws nothing and leaves the view where it is.
 constexpr KeyCode kAfterEmptyFind = 0x0920;
-
-uint8_t toCapital(uint8_t character) {
-    return character >= 'a' && character <= 'z' ? static_cast<uint8_t>(character & kCapitalMask)
-                                                : character;
-}
 
 CommandResult find(Viewer& viewer, KeyCode key) {
     if (viewer.findPrompt()) {
@@ -136,9 +130,8 @@ bool Viewer::findPrompt() {
 
 void Viewer::lowerPattern() {
     InputField& pattern = search.patternField;
-    const std::size_t length = std::min<std::size_t>(pattern.enteredLength, pattern.chars.size());
     std::transform(pattern.chars.begin(),
-                   pattern.chars.begin() + static_cast<std::ptrdiff_t>(length),
+                   pattern.chars.begin() + static_cast<std::ptrdiff_t>(pattern.entered()),
                    pattern.chars.begin(), foldCase);
 }
 

@@ -2,8 +2,10 @@
 // the text buffer or through DOS standard output, the clear of the page area,
 // the status row, the cursor and the retrace wait.
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "docimage/characters.h"
 #include "docimage/layout.h"
 #include "docimage/records.h"
 #include "screenplaces.h"
@@ -16,11 +18,11 @@ namespace layout = docimage::layout;
 namespace {
 
 constexpr uint8_t kClearCharacter = 0x00;  // the direct clear leaves character 00h, not a blank
-constexpr int kTabCells = 8;
 constexpr int kPageAreaCells = ViewState::pageHeight * pc::kColumns;
 
-constexpr uint8_t kStatusTextColumns = 79;  // column 79 of the status row is never written
-constexpr uint16_t kNoLineEndFrom = 80;     // a stored length of 80 or more fills the row itself
+// Column 79 of the status row is never written.
+constexpr uint8_t kStatusTextColumns = layout::kStatusTextLength;
+constexpr uint16_t kNoLineEndFrom = pc::kColumns;  // a stored length of 80 or more fills the row
 
 // The number of lines from lineCounter on that one page shows: 24, fewer on
 // the last page, none from a top at or past the end.
@@ -59,38 +61,33 @@ Viewer::DrawnLine Viewer::drawLineDirect(uint16_t record, uint16_t rowStart, uin
     const uint16_t next = static_cast<uint16_t>(text.text + text.length);
     const int rowEnd = rowStart + pc::kRowBytes;
     int at = rowStart;
-    const auto putCell = [&](uint8_t character) {
+    const auto putNext = [&](uint8_t character) {
         if (at >= rowEnd) {
             return;
         }
-        machine_.videoWrite(screen.videoSegment, static_cast<uint16_t>(at), character);
-        machine_.videoWrite(screen.videoSegment, static_cast<uint16_t>(at + 1), attribute);
+        putCell(static_cast<uint16_t>(at), character, attribute);
         at += pc::kCellBytes;
     };
 
     for (uint16_t i = 0; i < text.length; ++i) {
         const uint8_t b = segment_.byte(static_cast<uint16_t>(text.text + i));
-        if (b == pc::kTab) {
-            for (int blank = 0; blank < kTabCells; ++blank) {
-                putCell(pc::kBlank);
+        if (b == docimage::kTab) {
+            for (int blank = 0; blank < docimage::kTabWidth; ++blank) {
+                putNext(pc::kBlank);
             }
             continue;
         }
-        bool marked = false;
-        for (int pair = 0; pair < docimage::kMarkPairCount && !marked; ++pair) {
-            const docimage::MarkPair mark = header_.markPair(pair);
-            if (b == mark.markByte) {
-                attribute = attribute == mark.markAttr ? header_.textAttr() : mark.markAttr;
-                marked = true;
-            }
+        if (const std::optional<docimage::MarkPair> mark = header_.markFor(b)) {
+            attribute = attribute == mark->markAttr ? header_.textAttr() : mark->markAttr;
+            continue;
         }
-        if (marked || at >= rowEnd) {
+        if (at >= rowEnd) {
             continue;
         }
         if (mode.noRetraceWait == 0) {
             waitRetrace();
         }
-        putCell(b);
+        putNext(b);
     }
     return {attribute, next};
 }
@@ -130,11 +127,18 @@ void Viewer::clearTextArea() {
     if (mode.noRetraceWait == 0) {
         waitRetrace();
     }
-    const uint8_t attribute = header_.textAttr();
-    for (int cell = 0; cell < kPageAreaCells; ++cell) {
-        const auto at = static_cast<uint16_t>(cell * pc::kCellBytes);
-        machine_.videoWrite(screen.videoSegment, at, kClearCharacter);
-        machine_.videoWrite(screen.videoSegment, static_cast<uint16_t>(at + 1), attribute);
+    fillCells(kPageAreaCells, kClearCharacter, header_.textAttr());
+}
+
+void Viewer::putCell(uint16_t at, uint8_t character, uint8_t attribute) {
+    machine_.videoWrite(screen.videoSegment, at, character);
+    machine_.videoWrite(screen.videoSegment, static_cast<uint16_t>(at + 1), attribute);
+}
+
+// The first `cells` cells of the buffer, one after another from its start.
+void Viewer::fillCells(int cells, uint8_t character, uint8_t attribute) {
+    for (int cell = 0; cell < cells; ++cell) {
+        putCell(static_cast<uint16_t>(cell * pc::kCellBytes), character, attribute);
     }
 }
 
@@ -175,8 +179,12 @@ void Viewer::setCursor(uint8_t row, uint8_t column) {
 
 // No caller looks at the result of this write.
 void Viewer::writeStdout(uint16_t buffer, uint16_t count) {
-    const std::vector<uint8_t> bytes = segment_.read(buffer, count);
-    machine_.dosWrite(pc::kStdoutHandle, bytes);
+    writeSegment(pc::kStdoutHandle, buffer, count);
+}
+
+pc::DosResult Viewer::writeSegment(uint16_t handle, uint16_t offset, uint16_t count) {
+    const std::vector<uint8_t> bytes = segment_.read(offset, count);
+    return machine_.dosWrite(handle, bytes);
 }
 
 }  // namespace viewer

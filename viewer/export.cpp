@@ -1,7 +1,9 @@
 // Export to a file and printing: both write every line, TABs expanded and
-// each followed by CR LF, through writeAllLines.
-#include <vector>
-
+// each followed by CR LF, through writeAllLines. Every write that must go out
+// whole, the hard copy's included, goes through writeWhole, which ends the
+// program with the one write error when part of the text is lost; every
+// yes/no question takes its answer through answersYes.
+#include "casefold.h"
 #include "docimage/layout.h"
 #include "docimage/records.h"
 #include "viewer/viewer.h"
@@ -15,61 +17,72 @@ namespace {
 constexpr uint8_t kQuestionRow = 10;
 constexpr uint8_t kExportQuestionColumn = 5;
 constexpr uint8_t kPrinterQuestionColumn = 29;
-constexpr uint16_t kNormalFile = 0;      // the attribute of the created file
-constexpr uint8_t kLowerCaseBit = 0x20;  // folds Y to y, and so 59h to 79h
-constexpr uint8_t kYes = 'y';
+constexpr uint16_t kNormalFile = 0;  // the attribute of the created file
 
-// The key code handed to the key step after a yes to the export question:
-// an extended code that is neither ESC nor a navigation key, so the page
-// comes back at the same top.
-constexpr KeyCode kAfterExport = 0x0000;
-
-bool answersYes(KeyCode answer) {
-    return (lowByte(answer) | kLowerCaseBit) == kYes;
+// The print question's answer: the key with bit 5 of its low byte set, the
+// high byte unchanged. It is what a no hands to the key step, so the answer
+// never reads as ESC (1Bh becomes 3Bh) nor as a navigation code.
+KeyCode withLowerCaseBit(KeyCode key) {
+    return static_cast<KeyCode>(key | kLowerCaseBit);
 }
 
-// "DOS Write Error." at the cursor, then the exit tail: the screen stays as
-// it is.
-[[noreturn]] void reportWriteError(Viewer& viewer) {
-    viewer.writeStdout(layout::kWriteErrorMessageAt, layout::kWriteErrorMessageLength);
-    viewer.exitProgram();
-}
-
-// Writes count bytes of the segment to the handle and gives the byte count
-// written. A write that fails or completes short (a full disk) has lost part
-// of the text, so it ends the program with the write error.
-uint16_t writeWhole(Viewer& viewer, uint16_t handle, uint16_t offset, uint16_t count) {
-    const std::vector<uint8_t> bytes = viewer.segment().read(offset, count);
-    const pc::DosResult result = viewer.machine().dosWrite(handle, bytes);
-    if (!result.ok || result.value < count) {
-        reportWriteError(viewer);
-    }
-    return result.value;
+// The question alone on row 10 of the cleared page area, the cursor still
+// hidden; gives the answer. Whatever it is, the page area no longer shows the
+// page, so both redraw flags are set.
+KeyCode ask(Viewer& viewer, uint8_t column, uint16_t question, uint16_t length) {
+    viewer.clearTextArea();
+    viewer.setCursor(kQuestionRow, column);
+    viewer.writeStdout(question, length);
+    const KeyCode answer = viewer.readKey();
+    viewer.view.redrawPending = 1;
+    viewer.view.forceRedraw = 1;
+    return answer;
 }
 
 }  // namespace
 
+// The high byte is not looked at, so the extended keys with the scan codes
+// 59h (Shift-F6) and 79h (Alt-2) answer yes as well.
+bool Viewer::answersYes(KeyCode answer) {
+    const uint8_t low = lowByte(answer);
+    return low == 'y' || low == 'Y';
+}
+
+// "DOS Write Error." and CR LF at the cursor, then the exit tail: the screen
+// stays as it is.
+void Viewer::reportWriteError() {
+    writeStdout(layout::kWriteErrorMessageAt, layout::kWriteErrorMessageLength);
+    exitProgram();
+}
+
+// A write that fails or completes short (a full disk, a printer that takes
+// fewer bytes) has lost part of the text, so it ends the program with the
+// write error instead of ending as if the whole text had gone out.
+uint16_t Viewer::writeWhole(uint16_t handle, uint16_t offset, uint16_t count) {
+    const pc::DosResult result = writeSegment(handle, offset, count);
+    if (!result.ok || result.value < count) {
+        reportWriteError();
+    }
+    return result.value;
+}
+
 uint16_t Viewer::writeAllLines(uint16_t handle) {
-    uint16_t record = layout::kFirstRecord;
-    uint16_t lastResult = 0;
+    uint16_t record = layout::kFirstRecordAt;
+    uint16_t lineEndCount = 0;
     do {
         const docimage::RecordText text = docimage::recordLength(segment_, record);
         const docimage::ExpandedLine line = docimage::expandTabs(segment_, text.text, text.length);
         ++view.lineCounter;
-        writeWhole(*this, handle, line.buffer, line.length);
-        lastResult = writeWhole(*this, handle, layout::kLineEndAt, layout::kLineEndLength);
+        writeWhole(handle, line.buffer, line.length);
+        lineEndCount = writeWhole(handle, layout::kLineEndAt, layout::kLineEndLength);
         record = line.next;
     } while (view.lineCounter != header_.lineCount());
-    return lastResult;
+    return lineEndCount;
 }
 
 KeyCode Viewer::exportText() {
-    clearTextArea();
-    setCursor(kQuestionRow, kExportQuestionColumn);
-    writeStdout(layout::kExportQuestionAt, layout::kExportQuestionLength);
-    const KeyCode answer = readKey();
-    view.redrawPending = 1;
-    view.forceRedraw = 1;
+    const KeyCode answer =
+        ask(*this, kExportQuestionColumn, layout::kExportQuestionAt, layout::kExportQuestionLength);
     if (!answersYes(answer)) {
         return answer;
     }
@@ -79,26 +92,24 @@ KeyCode Viewer::exportText() {
     // create refuses a name that would leave the current directory.
     const pc::DosResult created = machine_.dosCreate(header_.exportName(), kNormalFile);
     if (!created.ok) {
-        reportWriteError(*this);
+        reportWriteError();
     }
     exportHandle = created.value;
     view.lineCounter = 0;
     writeAllLines(exportHandle);
     machine_.dosClose(exportHandle);
-    return kAfterExport;
+    return kRedrawOnlyKey;
 }
 
 KeyCode Viewer::printText() {
-    clearTextArea();
-    setCursor(kQuestionRow, kPrinterQuestionColumn);
-    writeStdout(layout::kPrinterQuestionAt, layout::kPrinterQuestionLength);
-    const auto answer = static_cast<KeyCode>(readKey() | kLowerCaseBit);
-    view.redrawPending = 1;
-    view.forceRedraw = 1;
+    const KeyCode answer = withLowerCaseBit(ask(
+        *this, kPrinterQuestionColumn, layout::kPrinterQuestionAt, layout::kPrinterQuestionLength));
     if (!answersYes(answer)) {
         return answer;
     }
     view.lineCounter = 0;
+    // The line end's byte count, 0002h, reaches the key step as an extended
+    // code without a meaning: the page comes back at the same top.
     return writeAllLines(pc::kPrinterHandle);
 }
 

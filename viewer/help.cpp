@@ -11,14 +11,10 @@ namespace {
 
 // The window is one row and two columns larger than the box of 16 rows by
 // 39 characters, so the box stands on a blank margin.
-constexpr uint8_t kWindowBottom = 16;
-constexpr uint8_t kWindowRight = 40;
+constexpr uint8_t kWindowBottom = layout::kHelpBoxRows;
+constexpr uint8_t kWindowRight = layout::kHelpBoxRowChars + 1;
 constexpr int kHelpMark = 2;  // the third mark pair colours the window
 constexpr uint8_t kMonochromeHelpAttr = 0x0F;
-
-// What showHelp hands to the key step: an extended code without a meaning,
-// so the page is drawn again at the same top.
-constexpr KeyCode kAfterHelp = 0x0000;
 
 }  // namespace
 
@@ -39,7 +35,7 @@ KeyCode Viewer::showHelp() {
         // Every other key and mouse event is read and dropped.
     }
     view.forceRedraw = 1;
-    return kAfterHelp;
+    return kRedrawOnlyKey;
 }
 
 }  // namespace viewer

@@ -10,9 +10,8 @@ namespace viewer {
 
 namespace {
 
-constexpr uint16_t kPage = ViewState::pageHeight;                 // 24 lines
-constexpr uint16_t kPageLessOneLine = ViewState::pageHeight - 1;  // 23 lines
-constexpr uint16_t kTwoPages = 2 * ViewState::pageHeight;         // 48 lines
+constexpr uint16_t kPageLessOneLine = ViewState::pageHeight - 1;
+constexpr uint16_t kTwoPages = 2 * ViewState::pageHeight;
 constexpr uint16_t kAboveLineZero = 0xFFFF;  // one line above line 0, read as line 0
 
 // Line numbers live in 16 bits; the moves compare them as signed numbers.
@@ -25,7 +24,7 @@ uint16_t homeTop(Viewer&) {
 }
 
 uint16_t endTop(Viewer& viewer) {
-    return viewer.clampTop(asSigned(viewer.header().lineCount() - kPage));
+    return viewer.clampTop(asSigned(viewer.header().lineCount() - ViewState::pageHeight));
 }
 
 // The navigation codes, from the keys and from the mouse alike.
@@ -136,7 +135,7 @@ uint16_t Viewer::pageToTop(uint16_t page) {
     if (page == 0) {
         return view.pageTop;
     }
-    const uint32_t firstLine = uint32_t{kPage} * (uint32_t{page} - 1);
+    const uint32_t firstLine = uint32_t{ViewState::pageHeight} * (uint32_t{page} - 1);
     if (firstLine > static_cast<uint32_t>(std::numeric_limits<int16_t>::max())) {
         return view.pageTop;
     }
@@ -150,7 +149,7 @@ uint16_t Viewer::pageDown() {
 }
 
 uint16_t Viewer::pageUp() {
-    if (asSigned(view.lineCounter - kPage) <= 0) {
+    if (asSigned(view.lineCounter - ViewState::pageHeight) <= 0) {
         return 0;
     }
     return clampTop(asSigned(view.lineCounter - kTwoPages));

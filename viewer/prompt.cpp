@@ -16,7 +16,6 @@ namespace {
 
 constexpr uint8_t kPagePromptColumn = 44;  // " Page:" in columns 44-49, blanks to 54
 constexpr uint8_t kPageDigitColumn = 51;   // where the first digit goes
-constexpr uint8_t kPage = ViewState::pageHeight;
 constexpr uint16_t kDecimalBase = 10;
 
 bool isDigit(uint8_t character) {
@@ -48,7 +47,7 @@ uint16_t Viewer::handleCharKey(uint8_t character) {
             return view.lineCounter;
         }
     }
-    const auto pageBack = static_cast<int16_t>(view.lineCounter - kPage);
+    const auto pageBack = static_cast<int16_t>(view.lineCounter - ViewState::pageHeight);
     view.lineCounter = pageBack < 0 ? 0 : static_cast<uint16_t>(pageBack);
     drawStatusLine();
     hideCursor();
@@ -64,10 +63,8 @@ void Viewer::showPagePrompt() {
 // The digits entered as a decimal number, summed in 16 bits; no digit is
 // page 0, which leaves the page where it is.
 uint16_t Viewer::parsePageNumber() {
-    const std::size_t digits =
-        std::min<std::size_t>(pageField.enteredLength, pageField.chars.size());
     uint16_t number = 0;
-    for (std::size_t i = 0; i < digits; ++i) {
+    for (std::size_t i = 0; i < pageField.entered(); ++i) {
         number = static_cast<uint16_t>(number * kDecimalBase + (pageField.chars[i] - '0'));
     }
     return pageToTop(number);

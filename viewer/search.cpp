@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "casefold.h"
+#include "docimage/characters.h"
 #include "docimage/records.h"
 #include "viewer/viewer.h"
 
@@ -13,8 +14,6 @@ namespace viewer {
 
 namespace {
 
-constexpr uint16_t kPage = ViewState::pageHeight;
-constexpr uint8_t kTabExtraCells = 7;  // a TAB takes 8 cells where a byte takes 1
 constexpr uint8_t kIntensityBit = 0x08;
 constexpr uint8_t kMonochromeHighlight = 0xF0;
 
@@ -23,16 +22,12 @@ struct Match {
     uint8_t position;
 };
 
-std::size_t patternLength(const InputField& pattern) {
-    return std::min<std::size_t>(pattern.enteredLength, pattern.chars.size());
-}
-
 // The leftmost position in the line at which every byte of the pattern
 // equals the line's byte, A-Z folded on both sides. A match lies wholly
 // within the line; an empty pattern matches nowhere.
 std::optional<uint8_t> matchInLine(const docimage::Segment& segment,
                                    const docimage::RecordText& line, const InputField& pattern) {
-    const std::size_t n = patternLength(pattern);
+    const std::size_t n = pattern.entered();
     if (n == 0) {
         return std::nullopt;
     }
@@ -85,7 +80,8 @@ Viewer::SearchResult Viewer::findNext() {
     if (match) {
         search.matchColumn = match->position;
         search.searchLine = match->line;
-        const uint16_t top = pageToTop(static_cast<uint16_t>(match->line / kPage + 1));
+        const uint16_t top =
+            pageToTop(static_cast<uint16_t>(match->line / ViewState::pageHeight + 1));
         search.matchRow = static_cast<uint8_t>(match->line - top);
         setCursor(search.matchRow, search.matchColumn);
         search.highlightOn = 1;
@@ -113,7 +109,7 @@ void Viewer::paintHighlight() {
         return;
     }
     const uint8_t attribute = highlightAttr();
-    const std::size_t cells = patternLength(search.patternField);
+    const std::size_t cells = search.patternField.entered();
     for (std::size_t i = 0; i < cells; ++i) {
         const auto attributeByte = static_cast<uint16_t>(cell + pc::kCellBytes * i + 1);
         machine_.videoWrite(screen.videoSegment, attributeByte, attribute);
@@ -131,19 +127,14 @@ void Viewer::computeMatchScreenColumn() {
     uint8_t marks = 0;
     for (uint16_t i = 0; i < search.matchColumn; ++i) {
         const uint8_t byte = segment_.byte(static_cast<uint16_t>(line.text + i));
-        if (byte == pc::kTab) {
+        if (byte == docimage::kTab) {
             ++tabs;
-            continue;
-        }
-        for (int pair = 0; pair < docimage::kMarkPairCount; ++pair) {
-            if (byte == header_.markPair(pair).markByte) {
-                ++marks;
-                break;
-            }
+        } else if (header_.markFor(byte)) {
+            ++marks;
         }
     }
     search.matchScreenColumn =
-        static_cast<uint8_t>(search.matchColumn + kTabExtraCells * tabs - marks);
+        static_cast<uint8_t>(search.matchColumn + (docimage::kTabWidth - 1) * tabs - marks);
 }
 
 uint16_t Viewer::matchRowOffset() const {

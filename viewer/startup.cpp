@@ -9,13 +9,13 @@ namespace viewer {
 
 namespace {
 
-constexpr uint8_t kHiddenCursorStart = 0x20;  // bit 5 of the start line hides the cursor
+constexpr uint8_t kHiddenCursorStart = pc::kCursorHiddenBit;
 constexpr uint8_t kHiddenCursorEnd = 0x00;
 
-constexpr uint16_t kWholeBufferCells = 8192;  // 16 KB, far more than the 2000 shown
-constexpr uint8_t kBorderShift = 4;           // the border takes the background colour
-constexpr uint8_t kModeControlText = 0x09;    // 80 x 25 text, video on, blinking off
-constexpr uint8_t kExitAttr = 0x07;
+constexpr uint16_t kWholeBufferCells = 8192;         // 16 KB, far more than the 2000 shown
+constexpr uint8_t kBorderShift = 4;                  // the border takes the background colour
+constexpr uint8_t kModeControlText = 0x09;           // 80 x 25 text, video on, blinking off
+constexpr uint8_t kExitAttr = pc::kNormalAttribute;  // the screen is left as DOS keeps it
 constexpr uint8_t kExitCode = 0;
 
 }  // namespace
@@ -89,11 +89,7 @@ Viewer::EgaInfo Viewer::hasEgaInfo() {
 // whichever buffer is in use.
 void Viewer::resetScreen() {
     waitRetrace();
-    for (uint16_t cell = 0; cell < kWholeBufferCells; ++cell) {
-        const auto at = static_cast<uint16_t>(cell * 2);
-        machine_.videoWrite(screen.videoSegment, at, pc::kBlank);
-        machine_.videoWrite(screen.videoSegment, static_cast<uint16_t>(at + 1), screen.pageAttr);
-    }
+    fillCells(kWholeBufferCells, pc::kBlank, screen.pageAttr);
     machine_.biosSetBorder(static_cast<uint8_t>(screen.pageAttr >> kBorderShift));
     machine_.portOut(pc::kModeControlPort, kModeControlText);
 }

@@ -1,8 +1,7 @@
 // The command-line switch and the hard copy: one switch read from the
 // command tail at start-up; /h prints every record as stored and ends the
 // program, and a tail that is not understood shows the usage text.
-#include <vector>
-
+#include "docimage/characters.h"
 #include "docimage/layout.h"
 #include "docimage/records.h"
 #include "viewer/viewer.h"
@@ -14,10 +13,10 @@ namespace layout = docimage::layout;
 namespace {
 
 // The word at 80h holds the tail's length byte and its first character.
-constexpr uint16_t kEmptyTail = 0x0D00;  // length 0, then CR
-constexpr uint16_t kOneBlankTail = 0x2001;
-constexpr uint16_t kSwitchMark = layout::kCommandTail + 2;  // second character of the tail
-constexpr uint16_t kSwitchLetter = layout::kCommandTail + 3;
+constexpr uint16_t kEmptyTail = docimage::kCarriageReturn << 8;  // length 0, then CR
+constexpr uint16_t kOneBlankTail = docimage::kBlank << 8 | 1;
+constexpr uint16_t kSwitchMarkAt = layout::kCommandTailAt + 2;  // second character of the tail
+constexpr uint16_t kSwitchLetterAt = layout::kCommandTailAt + 3;
 constexpr uint8_t kSlash = '/';
 constexpr uint8_t kHardCopyLetter = 'h';
 
@@ -36,41 +35,19 @@ constexpr Switch kSwitches[] = {
      }},
 };
 
-bool answersYes(KeyCode answer) {
-    const uint8_t low = lowByte(answer);
-    return low == 'y' || low == 'Y';
-}
-
-// "DOS Write Error." and CR LF at the cursor, then the exit tail.
-[[noreturn]] void reportWriteError(Viewer& viewer) {
-    viewer.writeStdout(layout::kWriteErrorMessageAt, layout::kWriteErrorMessageLength);
-    viewer.exitProgram();
-}
-
-// A printer that fails, or takes fewer bytes than it was given, has lost part
-// of the copy: the copy stops there and says so instead of ending as if the
-// whole text had been printed.
-void printWhole(Viewer& viewer, uint16_t offset, uint16_t count) {
-    const std::vector<uint8_t> bytes = viewer.segment().read(offset, count);
-    const pc::DosResult result = viewer.machine().dosWrite(pc::kPrinterHandle, bytes);
-    if (!result.ok || result.value < count) {
-        reportWriteError(viewer);
-    }
-}
-
 }  // namespace
 
 // Reads the word at 80h and the bytes at 82h and 83h, nothing else of the
 // tail; returns only when start-up is to go on.
 void Viewer::readSwitch() {
-    const uint16_t head = segment_.word(layout::kCommandTail);
+    const uint16_t head = segment_.word(layout::kCommandTailAt);
     if (head == kEmptyTail || head == kOneBlankTail) {
         return;
     }
-    if (segment_.byte(kSwitchMark) != kSlash) {
+    if (segment_.byte(kSwitchMarkAt) != kSlash) {
         usagePath();
     }
-    const uint8_t letter = segment_.byte(kSwitchLetter);
+    const uint8_t letter = segment_.byte(kSwitchLetterAt);
     if (letter == kHardCopyLetter) {
         hardCopy();
     }
@@ -94,7 +71,8 @@ void Viewer::usagePath() {
 
 // The printer question at the cursor DOS left, with the cursor shown; after
 // a yes every record goes to the printer as stored, TABs, chapter marks and
-// mark bytes unchanged, each followed by CR LF, then two form feeds.
+// mark bytes unchanged, each followed by CR LF, then two form feeds. Every
+// write goes out whole or ends the copy with the write error.
 void Viewer::hardCopy() {
     writeStdout(layout::kPrinterQuestionAt, layout::kPrinterQuestionLength);
     restoreCursor();
@@ -102,15 +80,15 @@ void Viewer::hardCopy() {
         exitProgram();
     }
     view.lineCounter = 0;
-    uint16_t record = layout::kFirstRecord;
+    uint16_t record = layout::kFirstRecordAt;
     do {
         const docimage::RecordText text = docimage::recordLength(segment_, record);
-        printWhole(*this, text.text, text.length);
-        printWhole(*this, layout::kLineEndAt, layout::kLineEndLength);
+        writeWhole(pc::kPrinterHandle, text.text, text.length);
+        writeWhole(pc::kPrinterHandle, layout::kLineEndAt, layout::kLineEndLength);
         ++view.lineCounter;
         record = static_cast<uint16_t>(text.text + text.length);
     } while (view.lineCounter < header_.lineCount());
-    printWhole(*this, layout::kFormFeedsAt, layout::kFormFeedsLength);
+    writeWhole(pc::kPrinterHandle, layout::kFormFeedsAt, layout::kFormFeedsLength);
     exitProgram();
 }
 

@@ -27,8 +27,8 @@ namespace vars = docimage::variables;
 namespace texts = docimage::texts;
 
 constexpr uint8_t kCR = 0x0D;
-constexpr std::size_t kImageBaseSize = layout::kFirstRecord - layout::kImageStart;  // no records
-constexpr std::size_t kLargestModule = layout::kStackTop - layout::kImageStart;
+constexpr std::size_t kImageBaseSize = layout::kFirstRecordAt - layout::kImageAt;  // no records
+constexpr std::size_t kLargestModule = layout::kStackTop - layout::kImageAt;
 
 std::string stringAt(const Segment& segment, uint16_t offset, std::size_t count) {
     const std::vector<uint8_t> bytes = segment.read(offset, static_cast<uint16_t>(count));
@@ -135,17 +135,17 @@ TEST(LoadProgram, BuildsThePrefixAndPlacesTheModuleAt100h) {
 
     EXPECT_EQ(segment->byte(0), 0xCD);
     EXPECT_EQ(segment->byte(1), 0x20);
-    EXPECT_EQ(segment->read(layout::kCommandTail, 5),
+    EXPECT_EQ(segment->read(layout::kCommandTailAt, 5),
               (std::vector<uint8_t>{3, ' ', '/', 'p', kCR}));
-    for (uint16_t at = 2; at < layout::kImageStart; ++at) {
-        if (at < layout::kCommandTail || at >= layout::kCommandTail + tail.size()) {
+    for (uint16_t at = 2; at < layout::kImageAt; ++at) {
+        if (at < layout::kCommandTailAt || at >= layout::kCommandTailAt + tail.size()) {
             ASSERT_EQ(segment->byte(at), 0) << "prefix byte " << at;
         }
     }
     const std::size_t moduleSize = file.size() - pf::kHeaderSize;
-    EXPECT_EQ(segment->read(layout::kImageStart, static_cast<uint16_t>(moduleSize)),
+    EXPECT_EQ(segment->read(layout::kImageAt, static_cast<uint16_t>(moduleSize)),
               std::vector<uint8_t>(file.begin() + pf::kHeaderSize, file.end()));
-    for (std::size_t at = layout::kImageStart + moduleSize; at < Segment::kSize; ++at) {
+    for (std::size_t at = layout::kImageAt + moduleSize; at < Segment::kSize; ++at) {
         ASSERT_EQ(segment->byte(static_cast<uint16_t>(at)), 0) << "byte past the module " << at;
     }
 }
@@ -153,7 +153,7 @@ TEST(LoadProgram, BuildsThePrefixAndPlacesTheModuleAt100h) {
 // DOS loads the module the page fields give and leaves what follows in the file.
 TEST(LoadProgram, IgnoresBytesPastTheModule) {
     std::vector<uint8_t> file = composed(smallDocument());
-    const std::size_t end = layout::kImageStart + file.size() - pf::kHeaderSize;
+    const std::size_t end = layout::kImageAt + file.size() - pf::kHeaderSize;
     file.insert(file.end(), 32, 0xEE);
     Segment segment;
     ASSERT_TRUE(docimage::loadProgram(file, docimage::commandTail({}), segment).loaded);
@@ -321,7 +321,7 @@ class ComposedImage : public ::testing::Test {
 };
 
 TEST_F(ComposedImage, HeaderHoldsTheFormatsValues) {
-    EXPECT_EQ(segment.read(layout::kEntryJump, 3), (std::vector<uint8_t>{0xE9, 0x18, 0x05}));
+    EXPECT_EQ(segment.read(layout::kEntryJumpAt, 3), (std::vector<uint8_t>{0xE9, 0x18, 0x05}));
     EXPECT_EQ(header.lineCount(), document.lines.size());
     EXPECT_EQ(header.textAttr(), 0x1F);
     EXPECT_EQ(header.statusAttr(), 0x4E);
@@ -343,7 +343,7 @@ TEST_F(ComposedImage, HelpBoxIsSixteenRowsEachWithCRLF) {
             << "row at " << at;
         at = static_cast<uint16_t>(at + row.size() + 2);
     }
-    EXPECT_EQ(at, layout::kVariables);
+    EXPECT_EQ(at, layout::kVariablesAt);
     // The corners and the title as the box shows them.
     EXPECT_EQ(segment.byte(layout::kHelpBoxAt), 0xDA);
     EXPECT_EQ(stringAt(segment, layout::kHelpBoxAt + 14, 13), " ESC: Return ");
@@ -384,28 +384,28 @@ TEST_F(ComposedImage, FixedTextsLieAtTheirOffsets) {
 }
 
 TEST_F(ComposedImage, CodeAreaEndsTheProgramThenHoldsZeros) {
-    EXPECT_EQ(segment.read(layout::kStartupCode, 5),
+    EXPECT_EQ(segment.read(layout::kStartupCodeAt, 5),
               (std::vector<uint8_t>{0xB8, 0x00, 0x4C, 0xCD, 0x21}));
-    for (uint16_t at = layout::kStartupCode + 5; at < layout::kFirstRecord; ++at) {
+    for (uint16_t at = layout::kStartupCodeAt + 5; at < layout::kFirstRecordAt; ++at) {
         ASSERT_EQ(segment.byte(at), 0) << "code area byte " << at;
     }
 }
 
 TEST_F(ComposedImage, ViewerRegionIsTheSharedOne) {
     const std::vector<uint8_t> region = docimage::viewerRegion();
-    ASSERT_EQ(region.size(), layout::kFirstRecord - layout::kVariables);
-    EXPECT_EQ(segment.read(layout::kVariables, static_cast<uint16_t>(region.size())), region);
+    ASSERT_EQ(region.size(), layout::kFirstRecordAt - layout::kVariablesAt);
+    EXPECT_EQ(segment.read(layout::kVariablesAt, static_cast<uint16_t>(region.size())), region);
 }
 
 TEST_F(ComposedImage, RecordsFollowTheRegionAndEndTheFile) {
-    uint16_t at = layout::kFirstRecord;
+    uint16_t at = layout::kFirstRecordAt;
     for (const std::string& line : document.lines) {
         ASSERT_EQ(segment.byte(at), line.size());
         EXPECT_EQ(stringAt(segment, static_cast<uint16_t>(at + 1), line.size()), line);
         at = static_cast<uint16_t>(at + 1 + line.size());
     }
     const std::vector<uint8_t> file = composed(document);
-    EXPECT_EQ(at, layout::kImageStart + file.size() - pf::kHeaderSize);
+    EXPECT_EQ(at, layout::kImageAt + file.size() - pf::kHeaderSize);
 }
 
 // The start values agree with the viewer's own defaults.
@@ -421,28 +421,28 @@ TEST_F(ComposedImage, VariablesHoldTheViewersStartValues) {
         unsigned expected;
     };
     const Value values[] = {
-        {"pageTop", vars::kPageTop, 2, view.pageTop},
-        {"lineCounter", vars::kLineCounter, 2, view.lineCounter},
-        {"redrawPending", vars::kRedrawPending, 1, view.redrawPending},
-        {"forceRedraw", vars::kForceRedraw, 1, view.forceRedraw},
-        {"videoSegment", vars::kVideoSegment, 2, screen.videoSegment},
-        {"pageAttr", vars::kPageAttr, 1, screen.pageAttr},
-        {"mousePresent", vars::kMousePresent, 1, screen.mousePresent},
-        {"savedCursorStart", vars::kSavedCursorShape, 1, screen.savedCursorStart},
-        {"savedCursorEnd", vars::kSavedCursorShape + 1, 1, screen.savedCursorEnd},
-        {"directVideo", vars::kDirectVideo, 1, mode.directVideo},
-        {"noRetraceWait", vars::kNoRetraceWait, 1, mode.noRetraceWait},
-        {"pauseMode", vars::kPauseMode, 1, mode.pauseMode},
-        {"searchLine", vars::kSearchLine, 2, search.searchLine},
-        {"searchEnd", vars::kSearchEnd, 2, search.searchEnd},
-        {"searchStart", vars::kSearchStart, 2, search.searchStart},
-        {"wrapAllowed", vars::kWrapAllowed, 1, search.wrapAllowed},
-        {"matchRow", vars::kMatchRow, 1, search.matchRow},
-        {"matchColumn", vars::kMatchColumn, 1, search.matchColumn},
-        {"matchScreenColumn", vars::kMatchScreenColumn, 1, search.matchScreenColumn},
-        {"highlightOn", vars::kHighlightOn, 1, search.highlightOn},
-        {"chapterSearch", vars::kChapterSearch, 1, search.chapterSearch},
-        {"exportHandle", vars::kExportHandle, 2, 0},
+        {"pageTop", vars::kPageTopAt, 2, view.pageTop},
+        {"lineCounter", vars::kLineCounterAt, 2, view.lineCounter},
+        {"redrawPending", vars::kRedrawPendingAt, 1, view.redrawPending},
+        {"forceRedraw", vars::kForceRedrawAt, 1, view.forceRedraw},
+        {"videoSegment", vars::kVideoSegmentAt, 2, screen.videoSegment},
+        {"pageAttr", vars::kPageAttrAt, 1, screen.pageAttr},
+        {"mousePresent", vars::kMousePresentAt, 1, screen.mousePresent},
+        {"savedCursorStart", vars::kSavedCursorShapeAt, 1, screen.savedCursorStart},
+        {"savedCursorEnd", vars::kSavedCursorShapeAt + 1, 1, screen.savedCursorEnd},
+        {"directVideo", vars::kDirectVideoAt, 1, mode.directVideo},
+        {"noRetraceWait", vars::kNoRetraceWaitAt, 1, mode.noRetraceWait},
+        {"pauseMode", vars::kPauseModeAt, 1, mode.pauseMode},
+        {"searchLine", vars::kSearchLineAt, 2, search.searchLine},
+        {"searchEnd", vars::kSearchEndAt, 2, search.searchEnd},
+        {"searchStart", vars::kSearchStartAt, 2, search.searchStart},
+        {"wrapAllowed", vars::kWrapAllowedAt, 1, search.wrapAllowed},
+        {"matchRow", vars::kMatchRowAt, 1, search.matchRow},
+        {"matchColumn", vars::kMatchColumnAt, 1, search.matchColumn},
+        {"matchScreenColumn", vars::kMatchScreenColumnAt, 1, search.matchScreenColumn},
+        {"highlightOn", vars::kHighlightOnAt, 1, search.highlightOn},
+        {"chapterSearch", vars::kChapterSearchAt, 1, search.chapterSearch},
+        {"exportHandle", vars::kExportHandleAt, 2, 0},
     };
     for (const Value& v : values) {
         const unsigned stored = v.width == 2 ? segment.word(v.offset) : segment.byte(v.offset);
@@ -454,8 +454,8 @@ TEST_F(ComposedImage, VariablesHoldTheViewersStartValues) {
         uint16_t offset;
         viewer::InputField expected;
     };
-    const Field fields[] = {{"patternField", vars::kPatternField, viewer::kPatternFieldStart},
-                            {"pageField", vars::kPageField, viewer::kPageFieldStart}};
+    const Field fields[] = {{"patternField", vars::kPatternFieldAt, viewer::kPatternFieldStart},
+                            {"pageField", vars::kPageFieldAt, viewer::kPageFieldStart}};
     for (const Field& f : fields) {
         SCOPED_TRACE(f.name);
         const uint8_t slots = f.expected.capacity;
@@ -469,7 +469,7 @@ TEST_F(ComposedImage, VariablesHoldTheViewersStartValues) {
         EXPECT_EQ(segment.byte(static_cast<uint16_t>(f.offset + 3 + slots)),
                   f.expected.highestChar);
     }
-    EXPECT_EQ(segment.read(vars::kSpare, 16), std::vector<uint8_t>(16, 0));
+    EXPECT_EQ(segment.read(vars::kSpareAt, 16), std::vector<uint8_t>(16, 0));
 }
 
 struct Refusal {
@@ -543,7 +543,7 @@ TEST(ComposeImage, TakesADocumentAtEachLimit) {
     }
     // The largest of them ends exactly 2 KiB below the stack's start.
     const Document& largest = cases.back().second;
-    EXPECT_EQ(composed(largest).size() - pf::kHeaderSize + layout::kImageStart, 0xF7FEu);
+    EXPECT_EQ(composed(largest).size() - pf::kHeaderSize + layout::kImageAt, 0xF7FEu);
 }
 
 }  // namespace

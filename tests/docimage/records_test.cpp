@@ -13,7 +13,7 @@ namespace layout = docimage::layout;
 
 // Stores records one after another from the first record's offset.
 void storeRecords(Segment& segment, std::initializer_list<std::string_view> lines) {
-    uint16_t at = layout::kFirstRecord;
+    uint16_t at = layout::kFirstRecordAt;
     for (std::string_view line : lines) {
         segment.setByte(at++, static_cast<uint8_t>(line.size()));
         for (char c : line) {
@@ -25,20 +25,20 @@ void storeRecords(Segment& segment, std::initializer_list<std::string_view> line
 TEST(FindRecord, WalksFromTheFirstRecord) {
     Segment segment;
     storeRecords(segment, {"a", "bc", " "});
-    EXPECT_EQ(docimage::findRecord(segment, 1), layout::kFirstRecord);
-    EXPECT_EQ(docimage::findRecord(segment, 3), layout::kFirstRecord + 2 + 3);
-    EXPECT_EQ(docimage::findRecord(segment, 4), layout::kFirstRecord + 2 + 3 + 2);
+    EXPECT_EQ(docimage::findRecord(segment, 1), layout::kFirstRecordAt);
+    EXPECT_EQ(docimage::findRecord(segment, 3), layout::kFirstRecordAt + 2 + 3);
+    EXPECT_EQ(docimage::findRecord(segment, 4), layout::kFirstRecordAt + 2 + 3 + 2);
 }
 
 TEST(ExpandTabs, TabIsAlwaysEightBlanks) {
     Segment segment;
     storeRecords(segment, {"ab\tc"});
-    const auto record = docimage::recordLength(segment, layout::kFirstRecord);
+    const auto record = docimage::recordLength(segment, layout::kFirstRecordAt);
     const auto expanded = docimage::expandTabs(segment, record.text, record.length);
-    EXPECT_EQ(expanded.buffer, layout::kLineBuffer);
+    EXPECT_EQ(expanded.buffer, layout::kLineBufferAt);
     EXPECT_EQ(expanded.length, 11);
-    EXPECT_EQ(expanded.next, layout::kFirstRecord + 5);
-    const std::vector<uint8_t> line = segment.read(layout::kLineBuffer, expanded.length);
+    EXPECT_EQ(expanded.next, layout::kFirstRecordAt + 5);
+    const std::vector<uint8_t> line = segment.read(layout::kLineBufferAt, expanded.length);
     EXPECT_EQ(std::string(line.begin(), line.end()), "ab        c");
 }
 
@@ -64,12 +64,12 @@ class LoadedDocument : public ::testing::Test {
 TEST_F(LoadedDocument, FindRecordFromTheFirstLineToTheEndOfTheImage) {
     const uint16_t lineCount = docimage::DocumentHeader(segment).lineCount();
     ASSERT_EQ(lineCount, 5);
-    const uint16_t imageEnd = static_cast<uint16_t>(layout::kImageStart + fileSize - 64);
+    const uint16_t imageEnd = static_cast<uint16_t>(layout::kImageAt + fileSize - 64);
     const struct {
         uint16_t n;
         uint16_t offset;
     } cases[] = {
-        {1, layout::kFirstRecord},
+        {1, layout::kFirstRecordAt},
         {lineCount, static_cast<uint16_t>(imageEnd - 2)},  // the last record, one blank
         {static_cast<uint16_t>(lineCount + 1), imageEnd},
     };
@@ -95,9 +95,9 @@ TEST_F(LoadedDocument, ExpandTabsOfEachKindOfLine) {
             docimage::recordLength(segment, docimage::findRecord(segment, c.line + 1));
         EXPECT_EQ(record.length, document.lines[c.line].size());
         const auto expanded = docimage::expandTabs(segment, record.text, record.length);
-        EXPECT_EQ(expanded.buffer, layout::kLineBuffer);
+        EXPECT_EQ(expanded.buffer, layout::kLineBufferAt);
         ASSERT_EQ(expanded.length, c.expanded.size());
-        const std::vector<uint8_t> bytes = segment.read(layout::kLineBuffer, expanded.length);
+        const std::vector<uint8_t> bytes = segment.read(layout::kLineBufferAt, expanded.length);
         EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.expanded);
         EXPECT_EQ(expanded.next, docimage::findRecord(segment, c.line + 2));
     }
@@ -112,7 +112,7 @@ TEST_F(LoadedDocument, ExpandTabsStepsFromRecordToRecord) {
         ASSERT_EQ(text.length, line.size());
         record = docimage::expandTabs(segment, text.text, text.length).next;
     }
-    EXPECT_EQ(record, layout::kImageStart + fileSize - 64);
+    EXPECT_EQ(record, layout::kImageAt + fileSize - 64);
 }
 
 }  // namespace

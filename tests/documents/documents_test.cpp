@@ -238,7 +238,7 @@ uint16_t fileWord(const std::vector<uint8_t>& file, std::size_t at) {
 }
 
 std::size_t fileOffset(uint16_t segmentOffset) {
-    return pf::kHeaderSize + segmentOffset - layout::kImageStart;
+    return pf::kHeaderSize + segmentOffset - layout::kImageAt;
 }
 
 DayImage readDay(int day) {
@@ -247,11 +247,11 @@ DayImage readDay(int day) {
     char name[32];
     std::snprintf(name, sizeof name, "/DAY%02d.EXE", day);
     image.file = testing_support::fileBytes(std::string(IMAGE_DIR) + name);
-    if (image.file.size() < fileOffset(layout::kFirstRecord)) {
+    if (image.file.size() < fileOffset(layout::kFirstRecordAt)) {
         return image;
     }
     const uint16_t lineCount = fileWord(image.file, fileOffset(layout::kLineCountAt));
-    std::size_t at = fileOffset(layout::kFirstRecord);
+    std::size_t at = fileOffset(layout::kFirstRecordAt);
     for (uint16_t line = 0; line < lineCount && at < image.file.size(); ++line) {
         const std::size_t length = image.file[at];
         const std::size_t end = std::min(at + 1 + length, image.file.size());
@@ -286,7 +286,7 @@ bool mayDiffer(std::size_t at) {
 TEST(DayImages, EachLoadsAndWalksToItsLastByte) {
     for (const DayImage& image : days()) {
         SCOPED_TRACE("day " + std::to_string(image.day));
-        ASSERT_GT(image.file.size(), fileOffset(layout::kFirstRecord));
+        ASSERT_GT(image.file.size(), fileOffset(layout::kFirstRecordAt));
         docimage::Segment segment;
         const docimage::LoadResult loaded =
             docimage::loadProgram(image.file, docimage::commandTail({}), segment);
@@ -296,7 +296,7 @@ TEST(DayImages, EachLoadsAndWalksToItsLastByte) {
         EXPECT_TRUE(image.walkEndsAtFileEnd);
         EXPECT_EQ(header.lineCount(), image.lines.size());
         EXPECT_EQ(docimage::findRecord(segment, static_cast<uint16_t>(header.lineCount() + 1)),
-                  layout::kImageStart + image.file.size() - pf::kHeaderSize);
+                  layout::kImageAt + image.file.size() - pf::kHeaderSize);
 
         // The file header's sizes follow from the file.
         const std::size_t size = image.file.size();
@@ -309,12 +309,12 @@ TEST(DayImages, EachLoadsAndWalksToItsLastByte) {
 
 TEST(DayImages, ShareEverythingButTheirSizesCountAndDay) {
     const std::vector<uint8_t>& first = days().front().file;
-    const std::size_t fixedPart = fileOffset(layout::kFirstRecord);
+    const std::size_t fixedPart = fileOffset(layout::kFirstRecordAt);
     ASSERT_GE(first.size(), fixedPart);
     const std::vector<uint8_t> region = docimage::viewerRegion();
     EXPECT_TRUE(
         std::equal(region.begin(), region.end(),
-                   first.begin() + static_cast<std::ptrdiff_t>(fileOffset(layout::kVariables))));
+                   first.begin() + static_cast<std::ptrdiff_t>(fileOffset(layout::kVariablesAt))));
     for (const DayImage& image : days()) {
         SCOPED_TRACE("day " + std::to_string(image.day));
         ASSERT_GE(image.file.size(), fixedPart);

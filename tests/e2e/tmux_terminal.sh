@@ -4,67 +4,15 @@
 # Usage: tmux_terminal.sh <build-dir>
 set -euo pipefail
 
-build=$(cd "$1" && pwd)
-program="$build/bin/day17"
-if ! command -v tmux >/dev/null 2>&1; then
-    echo "SKIP: tmux is not installed"
-    exit 77
-fi
-[ -x "$program" ] || { echo "FAIL: $program is missing"; exit 1; }
+# shellcheck source=lib/tmux.bash
+source "$(dirname "$0")/lib/tmux.bash"
 
-scratch=$(mktemp -d)
-# The server's socket lives in the scratch directory and goes with it.
-export TMUX_TMPDIR="$scratch"
-socket="sdd-terminal-$$-$RANDOM"
-tm() { tmux -L "$socket" "$@"; }
-cleanup() {
-    tm kill-server >/dev/null 2>&1 || true
-    rm -rf "$scratch"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- the pane:"
-    tm capture-pane -p -t sdd 2>/dev/null || true
-    exit 1
-}
-
-terminal=tmux-256color
-infocmp "$terminal" >/dev/null 2>&1 || terminal=screen-256color
-cat >"$scratch/tmux.conf" <<EOF
-set -g default-terminal $terminal
-set -g default-size 80x25
-set -g status off
-set -g escape-time 0
-EOF
-
-pane() { tm capture-pane -p -t sdd; }
-coloured() { tm capture-pane -p -e -t sdd; }
-row() { pane | sed -n "$(($1 + 1))p"; }
-flag() { tm display-message -p -t sdd "#{$1}"; }
-
-# Waits until the command succeeds; the limit only keeps a broken run from
-# hanging.
-wait_for() {
-    local what=$1
-    shift
-    for _ in $(seq 100); do
-        if "$@"; then return 0; fi
-        sleep 0.1
-    done
-    fail "$what"
-}
+coloured() { tm capture-pane -p -e -t "$session"; }
 pane_has() { pane | grep -qF -- "$1"; }
 pane_lacks() { ! pane | grep -qF -- "$1"; }
 row_is() { [ "$(row "$1")" = "$2" ]; }
-flag_is() { [ "$(flag "$1")" = "$2" ]; }
 
-tm -f "$scratch/tmux.conf" new-session -d -s sdd -x 80 -y 25 -c "$scratch" \
-    "env -i TERM=$terminal PATH=/usr/bin:/bin HOME=$scratch LC_ALL=C.UTF-8 PS1='$ ' sh"
-wait_for "the shell's prompt" pane_has '$'
-[ "$(tm display-message -p -t sdd '#{pane_width}x#{pane_height}')" = 80x25 ] ||
-    fail "the pane is not 80 x 25"
+start_pane sdd 80 25 "TERM=$terminal PATH=/usr/bin:/bin HOME=$scratch LC_ALL=C.UTF-8"
 tm send-keys -t sdd "$program; echo \"exit=\$?\"" Enter
 
 # The first page: the date line, the first heading, the status row in its

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <locale.h>
 
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -18,6 +20,29 @@ std::string utf8(char32_t c) {
     std::string s;
     host::appendUtf8(s, c);
     return s;
+}
+
+// The text glyphs of a locale, taken with that locale in force on this thread
+// only; nothing when the machine does not have the locale.
+std::optional<host::TextGlyphs> textGlyphsIn(const char* name) {
+    const locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
+    if (locale == nullptr) {
+        return std::nullopt;
+    }
+    const locale_t previous = uselocale(locale);
+    host::TextGlyphs glyphs = host::TextGlyphs::ofCurrentLocale();
+    uselocale(previous);
+    freelocale(locale);
+    return glyphs;
+}
+
+host::TextGlyphs utf8Glyphs() {
+    std::optional<host::TextGlyphs> glyphs = textGlyphsIn("C.UTF-8");
+    if (!glyphs) {
+        ADD_FAILURE() << "the locale C.UTF-8 is not installed";
+        return host::TextGlyphs::ofCurrentLocale();
+    }
+    return *glyphs;
 }
 
 struct GlyphCase {
@@ -91,7 +116,7 @@ TEST(LineModeText, GlyphsAsUtf8AndTheLineControlsAsTheyAre) {
         {"otherControlsAreGlyphs", "\x1b", "\xe2\x86\x90"},
     };
     for (const LineModeCase& c : cases) {
-        EXPECT_EQ(host::lineModeText(bytesOf(c.bytes)), c.text) << c.name;
+        EXPECT_EQ(host::lineModeText(bytesOf(c.bytes), utf8Glyphs()), c.text) << c.name;
     }
 }
 
@@ -113,8 +138,8 @@ void put(std::vector<uint8_t>& cells, int row, int column, const std::string& te
 }
 
 TEST(ScreenText, ABlankScreenLeavesNothing) {
-    EXPECT_EQ(host::screenText(screenOf(0x20)), "");
-    EXPECT_EQ(host::screenText(screenOf(0x00)), "");
+    EXPECT_EQ(host::screenText(screenOf(0x20), utf8Glyphs()), "");
+    EXPECT_EQ(host::screenText(screenOf(0x00), utf8Glyphs()), "");
 }
 
 // Rows lose their trailing blanks and the screen its blank rows at the
@@ -124,7 +149,8 @@ TEST(ScreenText, RowsAsTheScreenShowedThem) {
     put(cells, 0, 2, "June 17");
     put(cells, 2, 0, "\xb3 DOS Write Error.");
     put(cells, 2, 40, "   ");
-    EXPECT_EQ(host::screenText(cells), "  June 17\r\n\r\n\xe2\x94\x82 DOS Write Error.\r\n");
+    EXPECT_EQ(host::screenText(cells, utf8Glyphs()),
+              "  June 17\r\n\r\n\xe2\x94\x82 DOS Write Error.\r\n");
 }
 
 TEST(ScreenText, TheStatusRowCounts) {
@@ -135,7 +161,69 @@ TEST(ScreenText, TheStatusRowCounts) {
         expected += "\r\n";
     }
     expected += " ESC:Exit\r\n";
-    EXPECT_EQ(host::screenText(cells), expected);
+    EXPECT_EQ(host::screenText(cells, utf8Glyphs()), expected);
+}
+
+// Without a locale that has the glyphs, text for the terminal stays ASCII:
+// the help box's frame and the status row's arrows by their stand-ins, the
+// accented letters without their accents.
+TEST(TextGlyphs, TheCLocaleGivesAsciiStandIns) {
+    const host::TextGlyphs glyphs = *textGlyphsIn("C");
+    const LineModeCase cases[] = {
+        {"arrows", "PgUp  \x18\x19  PgDn", "PgUp  ^v  PgDn"},
+        {"frameTop", "\xda\xc4 ESC \xc4\xbf", "+- ESC -+"},
+        {"frameSides", "\xb3 F1 \xb3", "| F1 |"},
+        {"frameJoints", "\xc3\xc4\xb4", "+-+"},
+        {"frameBottom", "\xc0\xc4\xd9", "+-+"},
+        {"doubleLines", "\xc9\xcd\xbb\xba", "+=+|"},
+        {"accents", "\x82t\x82", "ete"},
+        {"nulIsBlank", std::string("a\0b", 3), "a b"},
+    };
+    for (const LineModeCase& c : cases) {
+        EXPECT_EQ(host::lineModeText(bytesOf(c.bytes), glyphs), c.text) << c.name;
+    }
+    std::vector<uint8_t> cells = screenOf(0x00);
+    put(cells, 0, 0, "\xda\xc4\xbf");
+    put(cells, 24, 0, "\x18\x19");
+    std::string expected = "+-+\r\n";
+    for (int row = 1; row < 24; ++row) {
+        expected += "\r\n";
+    }
+    expected += "^v\r\n";
+    EXPECT_EQ(host::screenText(cells, glyphs), expected);
+}
+
+// Every character, whatever its glyph, is one printable column of ASCII in
+// the C locale: nothing is dropped, nothing goes out as a byte the locale
+// cannot show.
+TEST(TextGlyphs, EveryCharacterHasOnePrintableColumnInTheCLocale) {
+    const host::TextGlyphs glyphs = *textGlyphsIn("C");
+    for (int c = 0; c < 256; ++c) {
+        const std::string_view text = glyphs[static_cast<uint8_t>(c)];
+        ASSERT_EQ(text.size(), 1U) << std::hex << c;
+        EXPECT_TRUE(text[0] >= 0x20 && text[0] < 0x7F) << std::hex << c;
+    }
+}
+
+TEST(TextGlyphs, AUtf8LocaleGivesEveryGlyph) {
+    const host::TextGlyphs glyphs = utf8Glyphs();
+    for (int c = 0; c < 256; ++c) {
+        EXPECT_EQ(glyphs[static_cast<uint8_t>(c)], utf8(glyphOf(static_cast<uint8_t>(c))))
+            << std::hex << c;
+    }
+}
+
+// The line-drawing set (terminfo's acsc letters) for the frame, joints and
+// arrows the viewer shows; double lines draw single.
+TEST(LineDrawing, TheViewersFrameAndArrows) {
+    const std::pair<uint8_t, char> cases[] = {
+        {0xDA, 'l'}, {0xC4, 'q'}, {0xBF, 'k'}, {0xB3, 'x'}, {0xC3, 't'}, {0xB4, 'u'},
+        {0xC0, 'm'}, {0xD9, 'j'}, {0x18, '-'}, {0x19, '.'}, {0x1A, '+'}, {0x1B, ','},
+        {0xC9, 'l'}, {0xCD, 'q'}, {0xBA, 'x'}, {0xCE, 'n'}, {0x41, 0},   {0x82, 0},
+    };
+    for (const auto& [character, letter] : cases) {
+        EXPECT_EQ(host::lineDrawingOf(character), letter) << std::hex << int{character};
+    }
 }
 
 }  // namespace

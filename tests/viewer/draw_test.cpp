@@ -332,7 +332,7 @@ TEST(DrawLineDirect, AnOverwideLineStaysInItsRow) {
 TEST(DrawLineDirect, AnOverwideLineKeepsItsMarksForTheNextLine) {
     std::vector<std::string> lines = {repeat(79, 'w') + "\xE0", "y"};
     auto s = started(docimage::Document{"DAY99.TXT", lines});
-    s->segment.setByte(static_cast<uint16_t>(layout::kFirstRecord + 1), '\t');
+    s->segment.setByte(static_cast<uint16_t>(layout::kFirstRecordAt + 1), '\t');
     drawPage(*s, 0);
     EXPECT_EQ(s->screen().text(1), padded("y", kCleared));
     EXPECT_EQ(s->screen().attributes(1).substr(0, 1), attrs(1, 0x20));
@@ -378,7 +378,7 @@ TEST(DrawPageDos, MarkBytesGoOutAsCharacters) {
 // is a bare line end through DOS.
 TEST(DrawPage, ARecordOfLengthZero) {
     const docimage::Document document{"DAY99.TXT", {"ab", "c"}};
-    const uint16_t lastRecord = layout::kFirstRecord + 3;
+    const uint16_t lastRecord = layout::kFirstRecordAt + 3;
 
     auto direct = started(document);
     direct->segment.setByte(lastRecord, 0);

@@ -31,12 +31,12 @@ const std::string kWriteError(texts::kWriteErrorMessage);
 // Stores a tail at 80h as DOS leaves it: the length byte, the characters,
 // then CR.
 void storeTail(docimage::Segment& segment, const std::string& characters) {
-    segment.setByte(layout::kCommandTail, static_cast<uint8_t>(characters.size()));
+    segment.setByte(layout::kCommandTailAt, static_cast<uint8_t>(characters.size()));
     for (std::size_t i = 0; i < characters.size(); ++i) {
-        segment.setByte(static_cast<uint16_t>(layout::kCommandTail + 1 + i),
+        segment.setByte(static_cast<uint16_t>(layout::kCommandTailAt + 1 + i),
                         static_cast<uint8_t>(characters[i]));
     }
-    segment.setByte(static_cast<uint16_t>(layout::kCommandTail + 1 + characters.size()), '\r');
+    segment.setByte(static_cast<uint16_t>(layout::kCommandTailAt + 1 + characters.size()), '\r');
 }
 
 // --- The tail -------------------------------------------------------------------

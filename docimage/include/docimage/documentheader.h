@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "docimage/layout.h"
@@ -28,6 +29,16 @@ class DocumentHeader {
     MarkPair markPair(int index) const {
         const auto at = static_cast<uint16_t>(layout::kMarkPairsAt + 2 * index);
         return {segment_.byte(at), segment_.byte(static_cast<uint16_t>(at + 1))};
+    }
+    // The first pair, in the order they are tested, whose mark byte is this
+    // byte; none when the byte is no mark byte.
+    std::optional<MarkPair> markFor(uint8_t byte) const {
+        for (int index = 0; index < kMarkPairCount; ++index) {
+            if (const MarkPair pair = markPair(index); pair.markByte == byte) {
+                return pair;
+            }
+        }
+        return std::nullopt;
     }
     // The stored name up to its terminating zero (9 characters in every image).
     std::string exportName() const {

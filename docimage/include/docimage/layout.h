@@ -8,13 +8,12 @@
 namespace docimage::layout {
 
 // Program segment prefix.
-inline constexpr uint16_t kCommandTail = 0x80;  // length byte, characters, CR
-inline constexpr uint16_t kLineBuffer = 0x80;   // 128 bytes, over the command tail
-inline constexpr uint16_t kLineBufferSize = 128;
+inline constexpr uint16_t kCommandTailAt = 0x80;  // length byte, characters, CR
+inline constexpr uint16_t kLineBufferAt = 0x80;   // 128 bytes, over the command tail
 
 // The image.
-inline constexpr uint16_t kImageStart = 0x100;
-inline constexpr uint16_t kEntryJump = 0x100;  // E9h 18h 05h: jump to 61Bh
+inline constexpr uint16_t kImageAt = 0x100;
+inline constexpr uint16_t kEntryJumpAt = 0x100;  // E9h 18h 05h: jump to 61Bh
 
 // DocumentHeader, 103h to 3B9h.
 inline constexpr uint16_t kLineCountAt = 0x103;
@@ -33,7 +32,7 @@ inline constexpr uint16_t kHelpBoxRows = 16;
 inline constexpr uint16_t kHelpBoxRowChars = 39;
 
 // The viewer's region.
-inline constexpr uint16_t kVariables = 0x3BA;  // 68 bytes of start values
+inline constexpr uint16_t kVariablesAt = 0x3BA;  // 68 bytes of start values
 inline constexpr uint16_t kVariablesSize = 0x3FE - 0x3BA;
 
 // Fixed texts, 3FEh to 61Ah. The first 8 bytes are output bytes nothing shows.
@@ -58,11 +57,11 @@ inline constexpr uint16_t kStatusTextLength = 79;
 inline constexpr uint16_t kPagePromptAt = 0x5BE;
 inline constexpr uint16_t kPagePromptCountAt = 0x5C9;  // byte, 11
 inline constexpr uint16_t kPauseStatusTextAt = 0x5CA;
-inline constexpr uint16_t kTextsEnd = 0x619;  // two blanks, 619h and 61Ah
+inline constexpr uint16_t kTextsEndAt = 0x619;  // two blanks, 619h and 61Ah
 
 // Code and records.
-inline constexpr uint16_t kStartupCode = 0x61B;
-inline constexpr uint16_t kFirstRecord = 0x10D3;
+inline constexpr uint16_t kStartupCodeAt = 0x61B;
+inline constexpr uint16_t kFirstRecordAt = 0x10D3;
 
 // The stack starts here and grows downwards.
 inline constexpr uint16_t kStackTop = 0xFFFE;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "docimage/layout.h"
+
 // The DOS program file that carries an image: a 64-byte MZ header, then the
 // load module (the image), which DOS places at 100h of the program segment.
 // Code, data and stack all use the prefix's own segment, as a COM program does.
@@ -34,8 +36,8 @@ inline constexpr uint16_t kHeaderParagraphCount = kHeaderSize / kParagraphSize;
 // Relative to the load module, which DOS puts 10h paragraphs after the
 // prefix: FFF0h is the prefix's own segment.
 inline constexpr uint16_t kPrefixSegment = 0xFFF0;
-inline constexpr uint16_t kEntryPoint = 0x0100;
-inline constexpr uint16_t kInitialStack = 0xFFFE;
+inline constexpr uint16_t kEntryPoint = layout::kEntryJumpAt;
+inline constexpr uint16_t kInitialStack = layout::kStackTop;
 inline constexpr uint16_t kMaxExtra = 0xFFFF;
 inline constexpr uint16_t kRelocationTableOffset = 0x40;
 // Load module and extra memory together fill the 64 KiB segment.

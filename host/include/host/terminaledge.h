@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "host/hoststreams.h"
+#include "host/terminalglyphs.h"
 #include "host/terminalguard.h"
 #include "host/terminalinfo.h"
 #include "host/terminalinput.h"
@@ -63,6 +64,7 @@ class TerminalEdge : public pc::Edge {
     void drawChangedCells(const pc::ScreenView& view);
     void drawCell(int row, int column, uint8_t character, uint8_t attribute, bool blinkEnabled);
     void refreshScreen();
+    bool placeView();
     void handleResize();
     std::string signalReset() const;
     void writeTerminal(std::string_view bytes) const;
@@ -75,6 +77,7 @@ class TerminalEdge : public pc::Edge {
     termios runModes_{};  // the modes while the program runs
 
     TerminalInfo info_;
+    TextGlyphs textGlyphs_ = TextGlyphs::ofCurrentLocale();  // for text outside the screen
 
     StreamInput streamInput_;
     TerminalInput input_;
@@ -92,6 +95,8 @@ class TerminalEdge : public pc::Edge {
     int cursorColumn_ = 0;
     bool cursorVisible_ = false;
     int cursorShown_ = -1;  // what the terminal's cursor is: -1 unknown, 0 hidden, 1 shown
+    int viewRow_ = 0;       // the screen's row and column at the terminal's top left
+    int viewColumn_ = 0;
     bool finished_ = false;
 };
 
