@@ -1,5 +1,6 @@
 #include "pc/fdwrite.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,10 +11,17 @@ namespace pc {
 
 namespace {
 
-constexpr std::size_t kLargestCount = 0xFFFF;
-
 uint16_t dosErrorFor(int error) {
     return error == EBADF ? kErrorInvalidHandle : kErrorAccessDenied;
+}
+
+// A non-blocking descriptor that is full (a pipe whose reader is slow) takes
+// more once there is room; the write waits for that. A reader gone shows in
+// the write that follows (EPIPE).
+void waitForRoom(int fd) {
+    pollfd watched{fd, POLLOUT, 0};
+    while (::poll(&watched, 1, -1) < 0 && errno == EINTR) {
+    }
 }
 
 }  // namespace
@@ -23,6 +31,10 @@ WriteResult writeToDescriptor(int fd, std::span<const uint8_t> bytes) {
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            waitForRoom(fd);
             continue;
         }
         if (n <= 0) {
@@ -36,7 +48,11 @@ WriteResult writeToDescriptor(int fd, std::span<const uint8_t> bytes) {
         }
         written += static_cast<std::size_t>(n);
     }
-    return {true, static_cast<uint16_t>(std::min(written, kLargestCount))};
+    return {true, dosCount(written)};
+}
+
+uint16_t dosCount(std::size_t bytes) {
+    return static_cast<uint16_t>(std::min<std::size_t>(bytes, kLargestCount));
 }
 
 }  // namespace pc

@@ -12,7 +12,6 @@ namespace {
 constexpr uint8_t kHiddenCursorStart = pc::kCursorHiddenBit;
 constexpr uint8_t kHiddenCursorEnd = 0x00;
 
-constexpr uint16_t kWholeBufferCells = 8192;         // 16 KB, far more than the 2000 shown
 constexpr uint8_t kBorderShift = 4;                  // the border takes the background colour
 constexpr uint8_t kModeControlText = 0x09;           // 80 x 25 text, video on, blinking off
 constexpr uint8_t kExitAttr = pc::kNormalAttribute;  // the screen is left as DOS keeps it
@@ -89,7 +88,7 @@ Viewer::EgaInfo Viewer::hasEgaInfo() {
 // whichever buffer is in use.
 void Viewer::resetScreen() {
     waitRetrace();
-    fillCells(kWholeBufferCells, pc::kBlank, screen.pageAttr);
+    fillCells(pc::kTextBufferCells, pc::kBlank, screen.pageAttr);
     machine_.biosSetBorder(static_cast<uint8_t>(screen.pageAttr >> kBorderShift));
     machine_.portOut(pc::kModeControlPort, kModeControlText);
 }

@@ -1,4 +1,5 @@
-// Whole writes to host descriptors, as DOS function 40h reports them.
+// Whole writes to host descriptors, as DOS function 40h reports them: a
+// file that fills, failures, and a non-blocking descriptor that is full.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -6,16 +7,20 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
 #include <string>
 
 #include "pc/fdwrite.h"
 #include "support/bytes.h"
 #include "support/childprocess.h"
+#include "support/slowreader.h"
 
 namespace {
 
 using pc::WriteResult;
 using namespace testing_support;
+
+constexpr int kSmallestPipe = 4096;  // bytes, far less than the text written
 
 // A file size limit makes the host take part of a write and refuse the rest,
 // as a disk that fills up does.
@@ -68,6 +73,40 @@ TEST(WriteToDescriptor, NothingToWriteIsASuccessOfZero) {
     ::close(full);
     EXPECT_TRUE(written.ok);
     EXPECT_EQ(written.value, 0);
+}
+
+// A pipe whose reader is slow, its write end non-blocking: the write waits
+// for room each time the pipe is full and takes every byte.
+TEST(WriteToDescriptor, AFullNonBlockingPipeIsWaitedOnUntilEveryByteIsTaken) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::fcntl(ends[1], F_SETPIPE_SZ, kSmallestPipe);
+    ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+    std::string text;
+    for (int line = 0; text.size() < 20000; ++line) {
+        text += "line " + std::to_string(line) + "\r\n";
+    }
+    SlowReader reader(ends[0]);
+    const WriteResult written = pc::writeToDescriptor(ends[1], bytesOf(text));
+    ::close(ends[1]);
+    EXPECT_TRUE(written.ok);
+    EXPECT_EQ(written.value, text.size());
+    EXPECT_EQ(reader.finish(), text);
+    ::close(ends[0]);
+}
+
+// A reader gone is still a failure, not a wait, on a non-blocking pipe too.
+TEST(WriteToDescriptor, ANonBlockingPipeWithoutAReaderFails) {
+    const auto previous = std::signal(SIGPIPE, SIG_IGN);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+    const WriteResult written = pc::writeToDescriptor(ends[1], bytesOf("x"));
+    ::close(ends[1]);
+    std::signal(SIGPIPE, previous);
+    EXPECT_FALSE(written.ok);
+    EXPECT_EQ(written.value, pc::kErrorAccessDenied);
 }
 
 }  // namespace

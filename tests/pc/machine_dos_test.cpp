@@ -17,6 +17,7 @@
 #include "pc/machine.h"
 #include "support/files.h"
 #include "support/machinerig.h"
+#include "support/slowreader.h"
 
 namespace {
 
@@ -205,16 +206,103 @@ TEST(Keyboard, DirectInputWaitsPresentingTheScreenAndGivesBytesInOrder) {
     EXPECT_EQ(rig.edge.pumps, 3);
 }
 
+// The program works between the two calls (it writes to the screen), so
+// neither is one of a program that only waits.
 TEST(Keyboard, StatusAnswersWithoutTakingTheKeyAndWaitsBrieflyWhenNone) {
     pc::DisplayConfig config;
     config.statusWaitMs = 25;
     MachineRig rig(config);
     rig.edge.feed(idle() + chr('q'));
     EXPECT_EQ(rig.machine.dosInputStatus(), 0x00);
+    rig.setCell(0, 0, 'x', 0x07);
     EXPECT_EQ(rig.machine.dosInputStatus(), 0xFF);
     EXPECT_EQ(rig.machine.dosInputStatus(), 0xFF);
     EXPECT_EQ(rig.edge.pumpWaits, (std::vector<int>{25, 25}));
     EXPECT_EQ(rig.machine.dosDirectInput(), 'q');
+}
+
+// Between two status calls that find no key the program does one thing; when
+// it only polled, nothing of the machine can change before input comes, so
+// the second call waits for input (-1); anything else the program does, or
+// input that came, keeps the short wait.
+struct BetweenStatusCalls {
+    const char* name;
+    std::function<void(MachineRig&)> act;
+    bool onlyPolled;
+};
+
+class StatusAfter : public testing::TestWithParam<BetweenStatusCalls> {};
+
+TEST_P(StatusAfter, OnlyPollingMakesTheNextStatusCallWaitForInput) {
+    const BetweenStatusCalls& c = GetParam();
+    pc::DisplayConfig config;
+    config.statusWaitMs = 25;
+    MachineRig rig(config);
+    rig.edge.feed(idle() + idle() + chr('q'));
+    EXPECT_EQ(rig.machine.dosInputStatus(), pc::kNoKey);
+    c.act(rig);
+    EXPECT_EQ(rig.machine.dosInputStatus(), pc::kNoKey);
+    EXPECT_EQ(rig.edge.pumpWaits, (std::vector<int>{25, c.onlyPolled ? -1 : 25}));
+    EXPECT_EQ(rig.machine.dosInputStatus(), pc::kKeyWaiting);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Calls, StatusAfter,
+    testing::Values(
+        BetweenStatusCalls{"Nothing", [](MachineRig&) {}, true},
+        BetweenStatusCalls{"MouseQueries",
+                           [](MachineRig& r) {
+                               r.machine.mouseButtonPress(pc::mouse::kLeftButton);
+                               r.machine.mouseButtonPress(pc::mouse::kRightButton);
+                               r.machine.mouseMotion();
+                           },
+                           true},
+        BetweenStatusCalls{"Reads",
+                           [](MachineRig& r) {
+                               r.machine.biosReadCursor(pc::kVideoPage);
+                               r.machine.videoRead(pc::kColourSegment, 0);
+                               r.machine.portIn(0x60);
+                               r.machine.biosEquipmentList();
+                               r.machine.biosEgaInfo(pc::kEgaInfoPreset);
+                           },
+                           true},
+        BetweenStatusCalls{"ScreenWrite", [](MachineRig& r) { r.setCell(1, 1, 'x', 0x07); }, false},
+        BetweenStatusCalls{"CursorPlaced",
+                           [](MachineRig& r) { r.machine.biosSetCursorPosition(0, 2, 2); }, false},
+        BetweenStatusCalls{"CursorShape",
+                           [](MachineRig& r) { r.machine.biosSetCursorShape(0x20, 0); }, false},
+        BetweenStatusCalls{"Border", [](MachineRig& r) { r.machine.biosSetBorder(1); }, false},
+        BetweenStatusCalls{"ConsoleOutput", [](MachineRig& r) { r.machine.dosCharOut('a'); },
+                           false},
+        BetweenStatusCalls{"Bell", [](MachineRig& r) { r.machine.dosCharOut(pc::kBell); }, false},
+        BetweenStatusCalls{"Printer", [](MachineRig& r) { r.write(pc::kPrinterHandle, "p"); },
+                           false},
+        BetweenStatusCalls{"FileClose",
+                           [](MachineRig& r) { r.machine.dosClose(pc::kFirstFileHandle); }, false},
+        BetweenStatusCalls{"ModeControl",
+                           [](MachineRig& r) { r.machine.portOut(pc::kModeControlPort, 0x09); },
+                           false},
+        // The retrace comes without input: a program that watches it is not
+        // one that only waits.
+        BetweenStatusCalls{"RetraceWatched",
+                           [](MachineRig& r) { r.machine.portIn(pc::kStatusPort); }, false},
+        BetweenStatusCalls{"MouseReset", [](MachineRig& r) { r.machine.mouseReset(); }, false},
+        BetweenStatusCalls{"MouseInput", [](MachineRig& r) { r.machine.mouseMotion(3, 0); },
+                           false}),
+    [](const testing::TestParamInfo<BetweenStatusCalls>& tested) { return tested.param.name; });
+
+// Input that the wait brought, even one the program then leaves unread (a
+// small motion), keeps the next wait short; the call after that waits for
+// input again.
+TEST(Keyboard, InputThatCameKeepsTheNextStatusWaitShort) {
+    pc::DisplayConfig config;
+    config.statusWaitMs = 25;
+    MachineRig rig(config);
+    rig.edge.feed(idle() + motion(3, 0) + idle() + idle() + chr('q'));
+    for (int call = 0; call < 4; ++call) {
+        EXPECT_EQ(rig.machine.dosInputStatus(), pc::kNoKey);
+    }
+    EXPECT_EQ(rig.edge.pumpWaits, (std::vector<int>{25, -1, 25, -1}));
 }
 
 TEST(Keyboard, DirectInputGivesCtrlCAsACharacter) {
@@ -447,6 +535,39 @@ TEST_F(Files, ADirectoryOfTheNameIsAFailedCreate) {
     const DosResult created = rig.machine.dosCreate("DAY17.TXT", 0);
     EXPECT_FALSE(created.ok);
     EXPECT_EQ(created.value, pc::kErrorAccessDenied);
+}
+
+// The create must not wait for a reader: a FIFO that nobody reads is a failed
+// create, at once (the alarm ends a create that waits).
+TEST_F(Files, AFifoThatNobodyReadsIsAFailedCreate) {
+    ASSERT_EQ(::mkfifo("DAY17.TXT", 0600), 0);
+    MachineRig rig;
+    ::alarm(10);
+    const DosResult created = rig.machine.dosCreate("DAY17.TXT", 0);
+    ::alarm(0);
+    EXPECT_FALSE(created.ok);
+    EXPECT_EQ(created.value, pc::kErrorAccessDenied);
+    EXPECT_EQ(rig.machine.openFiles(), 0u);
+}
+
+// A FIFO with a reader slower than the writer receives the whole text.
+TEST_F(Files, AFifoWithAReaderReceivesTheWholeText) {
+    ASSERT_EQ(::mkfifo("DAY17.TXT", 0600), 0);
+    const int readEnd = ::open("DAY17.TXT", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(readEnd, 0);
+    ::fcntl(readEnd, F_SETPIPE_SZ, 4096);
+    MachineRig rig;
+    const DosResult created = rig.machine.dosCreate("DAY17.TXT", 0);
+    ASSERT_TRUE(created.ok);
+    ::fcntl(readEnd, F_SETFL, ::fcntl(readEnd, F_GETFL) & ~O_NONBLOCK);
+    testing_support::SlowReader reader(readEnd);
+    const std::string text(20000, 'x');
+    const DosResult written = rig.write(created.value, text);
+    rig.machine.dosClose(created.value);
+    EXPECT_TRUE(written.ok);
+    EXPECT_EQ(written.value, text.size());
+    EXPECT_EQ(reader.finish(), text);
+    ::close(readEnd);
 }
 
 TEST_F(Files, AFullDeviceBehindASymlinkFailsTheWrite) {

@@ -13,7 +13,8 @@ inline constexpr int kLastRow = kRows - 1;
 inline constexpr int kLastColumn = kColumns - 1;
 inline constexpr int kCellBytes = 2;
 inline constexpr int kRowBytes = kColumns * kCellBytes;
-inline constexpr uint8_t kVideoPage = 0;  // the one display page every BIOS call acts on
+inline constexpr int kTextBufferCells = 8192;  // each buffer holds far more than the 2000 shown
+inline constexpr uint8_t kVideoPage = 0;       // the one display page every BIOS call acts on
 inline constexpr uint8_t kBlank = 0x20;
 inline constexpr uint8_t kNormalAttribute = 0x07;  // light grey on black, as DOS leaves the screen
 
@@ -23,20 +24,25 @@ inline constexpr uint16_t kMonoSegment = 0xB000;
 inline constexpr uint16_t kStatusPort = 0x3DA;       // bit 3: vertical retrace in progress
 inline constexpr uint16_t kModeControlPort = 0x3D8;  // CGA mode control register
 inline constexpr uint8_t kRetraceBit = 0x08;
-inline constexpr uint8_t kBlinkBit = 0x20;         // in the mode control register
-inline constexpr uint8_t kCursorHiddenBit = 0x20;  // in the cursor's start scan line
-inline constexpr uint8_t kBlankWholeWindow = 0;    // scroll line count 0 blanks the window
+inline constexpr uint8_t kDisplayInactiveBit = 0x01;  // status port: no display output now
+inline constexpr uint8_t kFloatingBus = 0xFF;         // what a read of an absent port gives
+inline constexpr uint8_t kBlinkBit = 0x20;            // in the mode control register
+inline constexpr uint8_t kCursorHiddenBit = 0x20;     // in the cursor's start scan line
+inline constexpr uint8_t kBlankWholeWindow = 0;       // scroll line count 0 blanks the window
 
 // The video BIOS: the word preset before function 12h/10h, which an EGA or
 // VGA BIOS replaces; its high byte then says whether the mode is monochrome.
 inline constexpr uint16_t kEgaInfoPreset = 0x0010;
+inline constexpr uint16_t kEgaColourMode = 0x0000;
+inline constexpr uint16_t kEgaMonochromeMode = 0x0100;
+inline constexpr uint16_t kEgaMemory256k = 0x0003;  // the low byte: the memory fitted
+inline constexpr uint8_t kBorderColourMask = 0x0F;  // function 0Bh/00h: the border's colour bits
 
 // The equipment list (interrupt 11h): bits 4-5 are the initial video mode.
 namespace equipment {
+inline constexpr uint16_t kDiskette = 0x0001;  // one diskette drive: bit 0 set, bits 6-7 zero
 inline constexpr int kVideoShift = 4;
 inline constexpr uint8_t kVideoMask = 0x03;
-inline constexpr uint8_t kVideoEga = 0;  // EGA or VGA with its own BIOS
-inline constexpr uint8_t kVideo40x25 = 1;
 inline constexpr uint8_t kVideo80x25 = 2;
 inline constexpr uint8_t kVideoMonochrome = 3;  // 80 x 25 on the monochrome adapter
 }  // namespace equipment
@@ -52,9 +58,11 @@ inline constexpr int kMickeysPerColumn = 8;
 inline constexpr int kMickeysPerRow = 16;
 }  // namespace mouse
 
-// DOS handles and error codes.
+// DOS handles, counts and error codes.
 inline constexpr uint16_t kStdoutHandle = 1;
 inline constexpr uint16_t kPrinterHandle = 4;
+inline constexpr uint16_t kFirstFileHandle = 5;    // the first handle after the five DOS opens
+inline constexpr uint16_t kLargestCount = 0xFFFF;  // a byte count is one word
 inline constexpr uint16_t kErrorPathNotFound = 3;
 inline constexpr uint16_t kErrorTooManyOpenFiles = 4;
 inline constexpr uint16_t kErrorAccessDenied = 5;

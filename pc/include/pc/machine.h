@@ -9,14 +9,15 @@
 
 #include "pc/edge.h"
 #include "pc/facts.h"
+#include "pc/textbuffer.h"
 
 namespace pc {
 
 // Thrown by DOS function 4Ch and by DOS's break termination (Ctrl-C, or the
 // end of redirected input); caught in main and by tests.
 struct ProgramEnded {
-    uint8_t exitCode = 0;
-    bool byBreak = false;
+    uint8_t exitCode = 0;  // 4Ch's code; 0 after a break
+    bool byBreak = false;  // ended by Ctrl-C or the end of input, not by 4Ch
 };
 
 // The display and BIOS set-up of the emulated PC. The default is a colour VGA.
@@ -29,13 +30,17 @@ struct DisplayConfig {
     uint8_t cursorColumn = 0;
     uint8_t cursorStart = 0x06;  // the cursor shape at start
     uint8_t cursorEnd = 0x07;
-    int statusWaitMs = 50;  // how long a status call without a key waits for input
+    // How long a status call without a key waits for input, unless the
+    // program has only polled since the status call before (then it waits
+    // until input comes).
+    int statusWaitMs = 50;
 };
 
+// BIOS 03h's answer: the cursor's place and shape.
 struct CursorInfo {
     uint8_t row;
     uint8_t column;
-    uint8_t startLine;
+    uint8_t startLine;  // bit 5 set: the cursor is hidden
     uint8_t endLine;
 };
 
@@ -49,38 +54,18 @@ struct ButtonPress {
     uint16_t pressCount;   // presses since the previous query of this button
 };
 
+// Mouse 0Bh's answer: mickeys since the previous query, positive to the
+// right and downwards.
 struct MotionCounters {
     int16_t horizontal;
     int16_t vertical;
 };
 
-// One text buffer: 8192 cells of (character, attribute); writes past its end
-// are dropped, reads there give 0.
-class TextBuffer {
-  public:
-    static constexpr std::size_t kBytes = 8192 * 2;
-    uint8_t read(uint16_t offset) const { return offset < kBytes ? bytes_[offset] : 0; }
-    void write(uint16_t offset, uint8_t value) {
-        if (offset < kBytes) {
-            bytes_[offset] = value;
-        }
-    }
-    uint8_t character(int row, int column) const { return read(cellOffset(row, column)); }
-    uint8_t attribute(int row, int column) const {
-        return read(static_cast<uint16_t>(cellOffset(row, column) + 1));
-    }
-    std::span<const uint8_t> bytes() const { return bytes_; }
-    static uint16_t cellOffset(int row, int column) {
-        return static_cast<uint16_t>(row * kColumns * 2 + column * 2);
-    }
-
-  private:
-    std::array<uint8_t, kBytes> bytes_{};
-};
-
 // The emulated PC: DOS, the video BIOS and equipment list, the mouse driver,
 // the display ports and the two text buffers. The viewer reaches the platform
-// through these services only.
+// through these services only. The member functions of each device are
+// defined in a file of its own: dos.cpp, videobios.cpp, display.cpp and
+// mouse.cpp.
 class Machine : public InputSink {
   public:
     explicit Machine(Edge& edge, DisplayConfig config = {});
@@ -89,10 +74,17 @@ class Machine : public InputSink {
     Machine& operator=(const Machine&) = delete;
 
     // DOS, interrupt 21h.
-    void dosCharOut(uint8_t character);                                   // 02h
-    uint8_t dosDirectInput();                                             // 07h
-    uint8_t dosInput();                                                   // 08h
-    uint8_t dosInputStatus();                                             // 0Bh
+    void dosCharOut(uint8_t character);  // 02h
+    // 07h and 08h: the byte read; an extended key reads as 00h, then its scan
+    // code on the next call.
+    uint8_t dosDirectInput();  // 07h
+    uint8_t dosInput();        // 08h
+    // 0Bh: kKeyWaiting or kNoKey. Without a key it waits statusWaitMs for
+    // input, or until input comes when the program has only polled since the
+    // status call before.
+    uint8_t dosInputStatus();
+    // 3Ch, 3Eh and 40h: carry clear with the handle (3Ch), 0 (3Eh) or the
+    // count written (40h), or carry set with the DOS error code.
     DosResult dosCreate(const std::string& name, uint16_t attribute);     // 3Ch
     DosResult dosClose(uint16_t handle);                                  // 3Eh
     DosResult dosWrite(uint16_t handle, std::span<const uint8_t> bytes);  // 40h
@@ -113,15 +105,16 @@ class Machine : public InputSink {
     uint16_t biosEquipmentList() const;               // interrupt 11h
 
     // Mouse driver, interrupt 33h.
-    uint16_t mouseReset();                          // 00h: FFFFh when installed
-    ButtonPress mouseButtonPress(uint16_t button);  // 05h: 0 left, 1 right
-    MotionCounters mouseMotion();                   // 0Bh
+    uint16_t mouseReset();                          // 00h: mouse::kInstalled, or 0 without a driver
+    ButtonPress mouseButtonPress(uint16_t button);  // 05h: mouse::kLeftButton or kRightButton
+    MotionCounters mouseMotion();                   // 0Bh: the motion since the last call
 
-    // Display ports.
+    // Display ports: a read of a port that is not there gives kFloatingBus.
     uint8_t portIn(uint16_t port);
     void portOut(uint16_t port, uint8_t value);
 
-    // Direct access to the text buffers at B800h and B000h.
+    // Direct access to the text buffers at B800h and B000h; a read of any
+    // other segment gives 0.
     uint8_t videoRead(uint16_t segment, uint16_t offset) const;
     void videoWrite(uint16_t segment, uint16_t offset, uint8_t value);
 
@@ -133,8 +126,8 @@ class Machine : public InputSink {
     void inputEnded() override;
 
     // What tests and edges inspect.
-    const TextBuffer& textBuffer(uint16_t segment) const;
-    uint16_t displaySegment() const;  // the buffer the adapter shows
+    const TextBuffer& textBuffer(uint16_t segment) const;  // B800h or B000h; others throw
+    uint16_t displaySegment() const;                       // the buffer the adapter shows
     ScreenView screenView() const;
     uint8_t borderColour() const { return border_; }
     int borderWrites() const { return borderWrites_; }
@@ -149,7 +142,7 @@ class Machine : public InputSink {
   private:
     // The first 80 x 25 cells and the display state as last presented.
     struct PresentedScreen {
-        std::array<uint8_t, kColumns * kRows * 2> cells{};
+        std::array<uint8_t, kColumns * kRows * kCellBytes> cells{};
         uint8_t cursorRow = 0;
         uint8_t cursorColumn = 0;
         bool cursorVisible = false;
@@ -159,52 +152,72 @@ class Machine : public InputSink {
         bool operator==(const PresentedScreen&) const = default;
     };
 
-    void present();
+    // Every service that changes the machine or sends something out, and
+    // every input, calls this: the next status call cannot take the program
+    // for one that only waits.
+    void noteActivity() { onlyPolled_ = false; }
+
+    // DOS (dos.cpp).
     [[noreturn]] void breakTerminate();
-    bool breakPending();
-    void consoleOut(std::span<const uint8_t> bytes);
-    void consoleChar(uint8_t character);
-    void lineFeed();
-    void touchScreen();
-    void scrollWindow(uint8_t lines, uint8_t attribute, int top, int left, int bottom, int right);
-    void writeCells(uint8_t character, const uint8_t* attribute, uint16_t count);
+    bool breakPending();  // true when a waiting Ctrl-C was found, and taken
     void waitForKey();
     uint8_t takeKey();
+    void consoleOut(std::span<const uint8_t> bytes);
     void closeFiles();
-    bool monochromeAdapter() const;
+
+    // The BIOS teletype and the window operations (videobios.cpp).
+    void consoleChar(uint8_t character);
+    void lineFeed();
+    void scrollWindow(uint8_t lines, uint8_t attribute, int top, int left, int bottom, int right);
+    void writeCells(uint8_t character, const uint8_t* attribute, uint16_t count);
+
+    // The text buffers and the display (display.cpp).
+    void present();
+    void touchScreen();
+    bool monochromeAdapter() const;  // true when the monochrome adapter's buffer is shown
     TextBuffer& displayBuffer();
     const TextBuffer& displayBuffer() const;
 
-    Edge& edge_;
-    DisplayConfig config_;
-    TextBuffer colour_;
-    TextBuffer mono_;
-    uint8_t cursorRow_;
+    Edge& edge_;            // the host: input, the console, the screen, the printer
+    DisplayConfig config_;  // the display and BIOS set-up, fixed at construction
+    TextBuffer colour_;     // the buffer at B800h; blank at start
+    TextBuffer mono_;       // the buffer at B000h; blank at start
+    uint8_t cursorRow_;     // the cursor, set by BIOS 02h and moved by console output
     uint8_t cursorColumn_;
-    uint8_t cursorStart_;
+    uint8_t cursorStart_;  // the cursor shape, set by BIOS 01h; bit 5 of the start hides it
     uint8_t cursorEnd_;
-    uint8_t border_ = 0;
-    int borderWrites_ = 0;
-    uint8_t modeControl_ = 0x29;  // 80x25 text, video on, blinking
-    int modeControlWrites_ = 0;
-    unsigned statusPortReads_ = 0;
+    uint8_t border_ = 0;    // the border colour set by BIOS 0Bh/00h
+    int borderWrites_ = 0;  // how many times BIOS 0Bh/00h was called
+    // The mode control port as last written by portOut; at start 80 x 25
+    // text, video on, blinking.
+    uint8_t modeControl_ = 0x29;
+    int modeControlWrites_ = 0;     // how many times the mode control port was written
+    unsigned statusPortReads_ = 0;  // reads of the status port; every retracePeriod-th is a retrace
+    // Set by the first write, clear or cursor placement on the screen: from
+    // then on console output is the screen's, no longer the shell's line.
     bool screenMode_ = false;
-    bool presentedOnce_ = false;
-    PresentedScreen presented_;
+    bool presentedOnce_ = false;  // present() has handed the edge a screen
+    PresentedScreen presented_;   // what present() last handed the edge
 
-    std::deque<uint8_t> keyboard_;
-    bool inputEnded_ = false;
-    bool scanCodeNext_ = false;  // the last byte taken was the 00h of an extended key
+    std::deque<uint8_t> keyboard_;  // the bytes the edge delivered that DOS has not read yet
+    bool inputEnded_ = false;       // set by the edge: no more input will come
+    bool scanCodeNext_ = false;     // the last byte taken was the 00h of an extended key
+    // Set by a status call that found no key, cleared by noteActivity. Still
+    // set at the next status call, it means that the program did nothing but
+    // poll in between (status calls, mouse queries, reading the cursor, the
+    // buffers or an absent port): it waits for input, and no device of the
+    // machine changes before input comes.
+    bool onlyPolled_ = false;
 
-    bool mouseInstalled_ = false;
-    int mouseCalls_ = 0;
-    bool leftDown_ = false;
+    bool mouseInstalled_ = false;  // the edge reports a mouse; asked again at every reset
+    int mouseCalls_ = 0;           // calls of the mouse driver, installed or not
+    bool leftDown_ = false;        // each button as the edge last reported it
     bool rightDown_ = false;
-    std::array<uint16_t, 2> pressCounts_{};
-    int motionX_ = 0;
+    std::array<uint16_t, 2> pressCounts_{};  // presses since function 05h last read each button
+    int motionX_ = 0;  // mickeys moved since function 0Bh last read them, kept within a word
     int motionY_ = 0;
 
-    std::map<uint16_t, int> files_;  // DOS handle -> host descriptor
+    std::map<uint16_t, int> files_;  // DOS handle -> host descriptor, for the files 3Ch made
 };
 
 }  // namespace pc

@@ -632,35 +632,57 @@ def run_headless(program: str, case: HeadlessCase) -> None:
             run.close()
 
 
-# The exit status ctest reads as a skipped test.
-SKIPPED = 77
-
-
-def main() -> int:
-    program = os.path.join(os.path.abspath(sys.argv[1]), "bin", PROGRAM_NAME)
+# The program to run from the build folder given on the command line, or
+# None when it is not there.
+def program_of(build: str) -> Optional[str]:
+    program = os.path.join(os.path.abspath(build), "bin", PROGRAM_NAME)
     if not os.access(program, os.X_OK):
         print(f"FAIL: no program at {program}")
-        return 1
+        return None
+    return program
+
+
+def pseudo_terminals_here() -> bool:
     try:
         for fd in os.openpty():
             os.close(fd)
     except OSError:
         print("SKIP: no pseudo-terminals here")
-        return SKIPPED
+        return False
+    return True
+
+
+def report(title: str, checks) -> int:
+    """Runs each (name, check) in turn, says which failed and how; the exit
+    status of the whole."""
     failures = 0
-    runs = [(case.name(), run_case, case) for case in CASES]
-    runs += [(f"{case.fault.name} (headless)", run_headless, case) for case in HEADLESS_CASES]
-    for name, run, case in runs:
+    for name, check in checks:
         try:
-            run(program, case)
+            check()
         except Failure as failure:
             failures += 1
             print(f"FAIL: {name}: {failure}")
     if failures:
-        print(f"faults: {failures} failed")
+        print(f"{title}: {failures} failed")
         return 1
-    print("faults: every case passed")
+    print(f"{title}: every case passed")
     return 0
+
+
+# The exit status ctest reads as a skipped test.
+SKIPPED = 77
+
+
+def main() -> int:
+    program = program_of(sys.argv[1])
+    if program is None:
+        return 1
+    if not pseudo_terminals_here():
+        return SKIPPED
+    checks = [(case.name(), lambda case=case: run_case(program, case)) for case in CASES]
+    checks += [(f"{case.fault.name} (headless)", lambda case=case: run_headless(program, case))
+               for case in HEADLESS_CASES]
+    return report("faults", checks)
 
 
 if __name__ == "__main__":
