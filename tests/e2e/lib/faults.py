@@ -642,6 +642,10 @@ def program_of(build: str) -> Optional[str]:
     return program
 
 
+# The exit status ctest reads as a skipped test.
+SKIPPED = 77
+
+
 def pseudo_terminals_here() -> bool:
     try:
         for fd in os.openpty():
@@ -667,10 +671,6 @@ def report(title: str, checks) -> int:
         return 1
     print(f"{title}: every case passed")
     return 0
-
-
-# The exit status ctest reads as a skipped test.
-SKIPPED = 77
 
 
 def main() -> int:

@@ -12,7 +12,7 @@ import sys
 import tempfile
 import time
 
-from faults import (CTRL_C, EVERY_WAIT, PAGE, Failure, Program, Setting, program_of,
+from faults import (CTRL_C, EVERY_WAIT, PAGE, SKIPPED, Failure, Program, Setting, program_of,
                     pseudo_terminals_here)
 
 # What the program may do once its wait shows: finish drawing, and take the
@@ -45,7 +45,7 @@ def main() -> int:
     if program is None:
         return 1
     if not pseudo_terminals_here():
-        return 77  # skipped
+        return SKIPPED
     # Every wait at once, so that the watch is paid once.
     with tempfile.TemporaryDirectory(prefix="idle-", ignore_cleanup_errors=True) as scratch:
         runs = []
