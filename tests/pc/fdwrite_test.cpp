@@ -78,32 +78,30 @@ TEST(WriteToDescriptor, NothingToWriteIsASuccessOfZero) {
 // A pipe whose reader is slow, its write end non-blocking: the write waits
 // for room each time the pipe is full and takes every byte.
 TEST(WriteToDescriptor, AFullNonBlockingPipeIsWaitedOnUntilEveryByteIsTaken) {
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    ::fcntl(ends[1], F_SETPIPE_SZ, kSmallestPipe);
-    ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
+    Pipe pipe;
+    ASSERT_GE(pipe.write, 0);
+    ::fcntl(pipe.write, F_SETPIPE_SZ, kSmallestPipe);
+    ::fcntl(pipe.write, F_SETFL, ::fcntl(pipe.write, F_GETFL) | O_NONBLOCK);
     std::string text;
     for (int line = 0; text.size() < 20000; ++line) {
         text += "line " + std::to_string(line) + "\r\n";
     }
-    SlowReader reader(ends[0]);
-    const WriteResult written = pc::writeToDescriptor(ends[1], bytesOf(text));
-    ::close(ends[1]);
+    SlowReader reader(pipe.read);
+    const WriteResult written = pc::writeToDescriptor(pipe.write, bytesOf(text));
+    pipe.closeWrite();
     EXPECT_TRUE(written.ok);
     EXPECT_EQ(written.value, text.size());
     EXPECT_EQ(reader.finish(), text);
-    ::close(ends[0]);
 }
 
 // A reader gone is still a failure, not a wait, on a non-blocking pipe too.
 TEST(WriteToDescriptor, ANonBlockingPipeWithoutAReaderFails) {
     const auto previous = std::signal(SIGPIPE, SIG_IGN);
-    int ends[2];
-    ASSERT_EQ(::pipe(ends), 0);
-    ::close(ends[0]);
-    ::fcntl(ends[1], F_SETFL, ::fcntl(ends[1], F_GETFL) | O_NONBLOCK);
-    const WriteResult written = pc::writeToDescriptor(ends[1], bytesOf("x"));
-    ::close(ends[1]);
+    Pipe pipe;
+    ASSERT_GE(pipe.write, 0);
+    pipe.closeRead();
+    ::fcntl(pipe.write, F_SETFL, ::fcntl(pipe.write, F_GETFL) | O_NONBLOCK);
+    const WriteResult written = pc::writeToDescriptor(pipe.write, bytesOf("x"));
     std::signal(SIGPIPE, previous);
     EXPECT_FALSE(written.ok);
     EXPECT_EQ(written.value, pc::kErrorAccessDenied);
