@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "documents/kjvtext.h"
 #include "documents/reading.h"
 #include "documents/readingplan.h"
+#include "support/files.h"
 
 namespace {
 
@@ -246,8 +246,7 @@ DayImage readDay(int day) {
     image.day = day;
     char name[32];
     std::snprintf(name, sizeof name, "/DAY%02d.EXE", day);
-    std::ifstream in(std::string(IMAGE_DIR) + name, std::ios::binary);
-    image.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    image.file = testing_support::fileBytes(std::string(IMAGE_DIR) + name);
     if (image.file.size() < fileOffset(layout::kFirstRecordAt)) {
         return image;
     }

@@ -5,9 +5,5 @@
 # Usage: faults.sh <build-dir>
 set -euo pipefail
 
-build=$(cd "$1" && pwd)
-if ! command -v python3 >/dev/null 2>&1; then
-    echo "FAIL: python3 is not installed"
-    exit 1
-fi
-exec python3 "$(dirname "$0")/lib/faults.py" "$build"
+# shellcheck source=lib/python.bash
+source "$(dirname "$0")/lib/python.bash" "$1" faults.py

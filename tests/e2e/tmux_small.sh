@@ -10,8 +10,6 @@ set -euo pipefail
 # shellcheck source=lib/tmux.bash
 source "$(dirname "$0")/lib/tmux.bash"
 
-flag() { tm display-message -p -t "$session" "#{$1}"; }
-flag_is() { [ "$(flag "$1")" = "$2" ]; }
 seen_is() { [ "$(seen)" = "$1" ]; }
 last_row_has() { row "$(($(flag pane_height) - 1))" | grep -qF -- "$1"; }
 resize() { tm resize-window -t "$session" -x "$1" -y "$2"; }

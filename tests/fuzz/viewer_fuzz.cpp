@@ -5,22 +5,17 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "docimage/composer.h"
-#include "docimage/loader.h"
-#include "pc/machine.h"
-#include "support/scriptededge.h"
-#include "viewer/viewer.h"
+#include "support/files.h"
+#include "support/scenario.h"
 
 namespace {
 
-using testing_support::Event;
-using testing_support::ScriptedEdge;
+using namespace testing_support;
 
 std::vector<uint8_t> composed(const docimage::Document& document) {
     docimage::ComposeResult result = docimage::composeImage(document);
@@ -76,10 +71,9 @@ std::vector<std::vector<uint8_t>> loadImages() {
     for (int day = 1; day <= 30; ++day) {
         char name[32];
         std::snprintf(name, sizeof name, "/DAY%02d.EXE", day);
-        std::ifstream in(std::string(IMAGE_DIR) + name, std::ios::binary);
-        if (in) {
-            images.emplace_back(std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>());
+        std::vector<uint8_t> image = fileBytes(std::string(IMAGE_DIR) + name);
+        if (!image.empty()) {
+            images.push_back(std::move(image));
         }
     }
     for (std::size_t lines : {std::size_t{1}, std::size_t{24}, std::size_t{25}, std::size_t{380}}) {
@@ -114,47 +108,49 @@ pc::DisplayConfig displayFor(uint8_t bits) {
 }
 
 // Turns the fuzzer's bytes into a script of key and mouse events.
-void script(ScriptedEdge& edge, const uint8_t* data, std::size_t size) {
+Script script(const uint8_t* data, std::size_t size) {
+    Script out;
     for (std::size_t i = 0; i < size; ++i) {
         const uint8_t b = data[i];
         const uint8_t next = i + 1 < size ? data[i + 1] : 0;
         switch (b) {
             case 0x00:
-                edge.extended(next);
+                out += ext(next);
                 ++i;
                 break;
             case 0xF0:
-                edge.press(pc::MouseButton::Left);
+                out += press(pc::MouseButton::Left);
                 break;
             case 0xF1:
-                edge.release(pc::MouseButton::Left);
+                out += release(pc::MouseButton::Left);
                 break;
             case 0xF2:
-                edge.click(pc::MouseButton::Left);
+                out += click(pc::MouseButton::Left);
                 break;
             case 0xF3:
-                edge.click(pc::MouseButton::Right);
+                out += click(pc::MouseButton::Right);
                 break;
             case 0xF4:
-                edge.motion(0, static_cast<int8_t>(next) * 4);
+                out += motion(0, static_cast<int8_t>(next) * 4);
                 ++i;
                 break;
             case 0xF5:
-                edge.motion(static_cast<int8_t>(next) * 4, 0);
+                out += motion(static_cast<int8_t>(next) * 4, 0);
                 ++i;
                 break;
             case 0xF6:
-                edge.idle();
+                out += idle();
                 break;
             case 0xF7:
-                edge.key(next);  // any byte, F0h to FFh included
+                out += chr(next);  // any byte, F0h to FFh included
                 ++i;
                 break;
             default:
-                edge.key(b);
+                out += chr(b);
                 break;
         }
     }
+    return out;
 }
 
 void check(bool holds, const char* what) {
@@ -187,20 +183,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::vector<uint8_t>& image = images[data[0] % images.size()];
     const uint8_t flags = data[1];
 
-    auto edge = std::make_unique<ScriptedEdge>();
-    edge->mouse = (flags & 0x20) != 0;
-    edge->consoleStdout = (flags & 0x40) == 0;
-    edge->printerFails = (flags & 0x80) != 0;
-    script(*edge, data + 2, size - 2);
+    auto s = std::make_unique<Scenario>(image, displayFor(static_cast<uint8_t>(flags >> 3)),
+                                        kTails[flags & 7]);
+    check(s->loaded.loaded, "image loads");
+    s->edge.mouse = (flags & 0x20) != 0;
+    s->edge.consoleStdout = (flags & 0x40) == 0;
+    s->edge.printer.mode =
+        (flags & 0x80) != 0 ? ScriptedPrinter::Mode::Fails : ScriptedPrinter::Mode::Works;
+    s->edge.feed(script(data + 2, size - 2));
 
-    auto machine =
-        std::make_unique<pc::Machine>(*edge, displayFor(static_cast<uint8_t>(flags >> 3)));
-    auto segment = std::make_unique<docimage::Segment>();
-    const docimage::LoadResult loaded =
-        docimage::loadProgram(image, docimage::commandTail(kTails[flags & 7]), *segment);
-    check(loaded.loaded, "image loads");
-
-    viewer::Viewer v(*machine, *segment);
+    viewer::Viewer& v = s->viewer;
     try {
         v.startViewer();
         while (!v.mainLoopPass()) {

@@ -1,5 +1,5 @@
-// The process's own streams: descriptor 4 as the printer, whole writes to
-// descriptors, and keys read from a redirected standard input.
+// The process's own streams: descriptor 4 as the printer, standard output,
+// and keys read from a redirected standard input.
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -18,66 +18,17 @@
 #include "host/plainedge.h"
 #include "pc/fdwrite.h"
 #include "pc/machine.h"
+#include "support/bytes.h"
+#include "support/childprocess.h"
 #include "support/machinerig.h"
+#include "support/recordingsink.h"
 
 namespace {
 
 using host::HostStreams;
 using host::StreamInput;
 using pc::WriteResult;
-
-std::span<const uint8_t> bytesOf(const std::string& text) {
-    return {reinterpret_cast<const uint8_t*>(text.data()), text.size()};
-}
-
-struct Pipe {
-    Pipe() {
-        int ends[2];
-        if (::pipe(ends) == 0) {
-            read = ends[0];
-            write = ends[1];
-        }
-    }
-    ~Pipe() {
-        closeRead();
-        closeWrite();
-    }
-    void closeRead() {
-        if (read >= 0) {
-            ::close(read);
-        }
-        read = -1;
-    }
-    void closeWrite() {
-        if (write >= 0) {
-            ::close(write);
-        }
-        write = -1;
-    }
-    std::string drain() const {
-        std::string out;
-        std::array<char, 512> chunk{};
-        ssize_t n = 0;
-        while ((n = ::read(read, chunk.data(), chunk.size())) > 0) {
-            out.append(chunk.data(), static_cast<std::size_t>(n));
-        }
-        return out;
-    }
-    int read = -1;
-    int write = -1;
-};
-
-// Runs body in a child process, whose descriptors it may rearrange freely;
-// gives the child's exit status (the body's answer, 0 for success).
-int inChild(const std::function<int()>& body) {
-    const pid_t child = ::fork();
-    if (child == 0) {
-        ::_exit(body());
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100;
-}
+using namespace testing_support;
 
 // ---------------------------------------------------------------------------
 // Descriptor 4
@@ -181,78 +132,7 @@ TEST(HostStreams, StandardOutputWritesTheBytesAndReportsAFullDevice) {
 }
 
 // ---------------------------------------------------------------------------
-// Whole writes
-
-// A file size limit makes the host take part of a write and refuse the rest,
-// as a disk that fills up does.
-TEST(WriteToDescriptor, AWriteCutShortAfterSomeBytesReportsTheBytesTaken) {
-    char name[] = "/tmp/short-write-XXXXXX";
-    const int fd = ::mkstemp(name);
-    ASSERT_GE(fd, 0);
-    const int status = inChild([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{10, 10};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            return 1;
-        }
-        const WriteResult shortWrite = pc::writeToDescriptor(fd, bytesOf(std::string(100, 's')));
-        if (!shortWrite.ok || shortWrite.value != 10) {
-            return 2;
-        }
-        const WriteResult none = pc::writeToDescriptor(fd, bytesOf("x"));
-        return !none.ok && none.value == pc::kErrorAccessDenied ? 0 : 3;
-    });
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(::lseek(fd, 0, SEEK_END), 10);
-    ::close(fd);
-    ::unlink(name);
-}
-
-TEST(WriteToDescriptor, FailuresBeforeAnyByteAreReportedWithTheirCode) {
-    const auto previous = std::signal(SIGPIPE, SIG_IGN);
-    Pipe pipe;
-    pipe.closeRead();
-    WriteResult written = pc::writeToDescriptor(pipe.write, bytesOf("x"));
-    EXPECT_FALSE(written.ok);
-    EXPECT_EQ(written.value, pc::kErrorAccessDenied);
-    std::signal(SIGPIPE, previous);
-
-    written = pc::writeToDescriptor(-1, bytesOf("x"));
-    EXPECT_FALSE(written.ok);
-    EXPECT_EQ(written.value, pc::kErrorInvalidHandle);
-
-    const int full = ::open("/dev/full", O_WRONLY);
-    written = pc::writeToDescriptor(full, bytesOf("x"));
-    ::close(full);
-    EXPECT_FALSE(written.ok);
-    EXPECT_EQ(written.value, pc::kErrorAccessDenied);
-}
-
-TEST(WriteToDescriptor, NothingToWriteIsASuccessOfZero) {
-    const int full = ::open("/dev/full", O_WRONLY);
-    const WriteResult written = pc::writeToDescriptor(full, {});
-    ::close(full);
-    EXPECT_TRUE(written.ok);
-    EXPECT_EQ(written.value, 0);
-}
-
-// ---------------------------------------------------------------------------
 // Keys from a stream
-
-struct RecordingSink : pc::InputSink {
-    void keyBytes(std::span<const uint8_t> bytes) override {
-        keys.append(bytes.begin(), bytes.end());
-        ++deliveries;
-    }
-    void mousePress(pc::MouseButton) override {}
-    void mouseRelease(pc::MouseButton) override {}
-    void mouseMotion(int, int) override {}
-    void inputEnded() override { ++ends; }
-
-    std::string keys;
-    int deliveries = 0;
-    int ends = 0;
-};
 
 TEST(StreamInputPump, DeliversWhatIsThereAndReportsTheEndOnce) {
     Pipe pipe;
@@ -336,7 +216,7 @@ TEST(PlainEdgeRun, KeysFromStandardInputThenItsEndBreaks) {
         const std::string text = "Line\r\n";
         machine.dosWrite(pc::kStdoutHandle, bytesOf(text));
         machine.dosCharOut('\a');
-        const auto end = testing_support::endingOf([&] { machine.dosInputStatus(); });
+        const auto end = endingOf([&] { machine.dosInputStatus(); });
         return end && end->byBreak ? 0 : 4;
     });
     EXPECT_EQ(status, 0);

@@ -23,6 +23,8 @@
 #include "host/hoststreams.h"
 #include "host/terminaledge.h"
 #include "pc/machine.h"
+#include "support/bytes.h"
+#include "support/recordingsink.h"
 
 namespace {
 
@@ -35,9 +37,7 @@ constexpr std::string_view kMouseOn = "\x1b[?1003h";
 constexpr std::string_view kMouseOff = "\x1b[?1003l";
 constexpr std::string_view kCursorShown = "\x1b[?25h";
 
-std::span<const uint8_t> bytesOf(std::string_view s) {
-    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
+using testing_support::bytesOf;
 
 // One step of the terminal's side: once the output holds `awaited` (past the
 // previous step's match), act on the terminal.
@@ -182,23 +182,12 @@ struct TestScreen {
 };
 
 // Records the keys that reach the emulated PC.
-class KeySink : public pc::InputSink {
-  public:
-    std::string keys;
-    void keyBytes(std::span<const uint8_t> bytes) override {
-        keys.append(bytes.begin(), bytes.end());
-    }
-    void mousePress(pc::MouseButton) override { keys += "<press>"; }
-    void mouseRelease(pc::MouseButton) override { keys += "<release>"; }
-    void mouseMotion(int, int dy) override { keys += "<motion " + std::to_string(dy) + ">"; }
-    void inputEnded() override { ended = true; }
-    bool ended = false;
-};
+using testing_support::RecordingSink;
 
 // Pumps until the keys hold `count` bytes or the input ends.
-void pumpFor(host::TerminalEdge& edge, KeySink& sink, std::size_t count) {
+void pumpFor(host::TerminalEdge& edge, RecordingSink& sink, std::size_t count) {
     const auto guard = Clock::now() + std::chrono::seconds(10);
-    while (sink.keys.size() < count && !sink.ended && Clock::now() < guard) {
+    while (sink.keys.size() < count && sink.ends == 0 && Clock::now() < guard) {
         edge.pumpInput(sink, -1);
     }
 }
@@ -265,11 +254,11 @@ TEST_F(TerminalEdgeOnPty, KeysArriveAsPcKeyBytes) {
                 return 11;
             }
             edge->lineModeOutput(bytesOf(kReady));
-            KeySink sink;
+            RecordingSink sink;
             pumpFor(*edge, sink, 4);
             edge->lineModeOutput(bytesOf("<got " + hex(sink.keys) + ">"));
             edge->finish();
-            return sink.keys == std::string("\x03\x00\x59\x1b", 4) ? 0 : 12;
+            return sink.keys == std::string("\x03\x00\x59\x1b", 4) && sink.onlyKeys() ? 0 : 12;
         },
         {{std::string(kReady), [](int master) { type(master, "\x03\x1b[17;2~\x1b"); }}});
     EXPECT_EQ(exitCodeOf(run), 0) << run.output;
@@ -352,10 +341,10 @@ TEST_F(TerminalEdgeOnPty, ASmallTerminalShowsWhatFitsAndAResizeRedraws) {
             edge->present(screen.view());
             [[maybe_unused]] const ssize_t written =
                 ::write(STDOUT_FILENO, kDrawn.data(), kDrawn.size());
-            KeySink sink;
+            RecordingSink sink;
             pumpFor(*edge, sink, 1);
             edge->finish();
-            return sink.keys == "q" ? 0 : 12;
+            return sink.keys == "q" && sink.onlyKeys() ? 0 : 12;
         },
         {{std::string(kDrawn), [](int master) { setSize(master, 25, 80); }},
          {"ESC:Exit", [](int master) { type(master, "q"); }}},

@@ -8,9 +8,11 @@
 
 #include "host/terminalglyphs.h"
 #include "pc/machine.h"
+#include "support/bytes.h"
 
 using host::cp437Of;
 using host::glyphOf;
+using testing_support::bytesOf;
 
 namespace {
 
@@ -18,10 +20,6 @@ std::string utf8(char32_t c) {
     std::string s;
     host::appendUtf8(s, c);
     return s;
-}
-
-std::span<const uint8_t> bytesOf(const std::string& s) {
-    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
 // The text glyphs of a locale, taken with that locale in force on this thread

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/terminalinput.h"
+#include "support/bytes.h"
 
 using host::MouseReport;
 using host::PcKey;
@@ -30,10 +31,7 @@ void PrintTo(const TerminalEvent& e, std::ostream* os) {
 namespace {
 
 using Action = MouseReport::Action;
-
-std::span<const uint8_t> bytesOf(const std::string& s) {
-    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
+using testing_support::bytesOf;
 
 // What the terminal input makes of bytes that arrive at once, then a pause.
 std::vector<TerminalEvent> decodeWhole(const std::string& bytes) {
@@ -67,12 +65,7 @@ TerminalEvent ext(uint8_t scanCode) {
     return TerminalEvent::ofKey(PcKey::extended(scanCode));
 }
 TerminalEvent mouse(Action action, int row, int column, MouseButton button = MouseButton::Left) {
-    MouseReport report;
-    report.action = action;
-    report.button = button;
-    report.row = row;
-    report.column = column;
-    return TerminalEvent::ofMouse(report);
+    return TerminalEvent::ofMouse({action, button, row, column});
 }
 
 struct InputCase {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "host/terminalmouse.h"
+#include "support/recordingsink.h"
 
 using host::MouseReport;
 using host::MouseTracker;
@@ -14,28 +15,10 @@ namespace {
 using Action = MouseReport::Action;
 
 // Writes down what reaches the emulated PC's mouse driver.
-class RecordingSink : public pc::InputSink {
-  public:
-    std::vector<std::string> log;
-    void keyBytes(std::span<const uint8_t>) override { log.push_back("keys"); }
-    void mousePress(MouseButton b) override { log.push_back("press " + name(b)); }
-    void mouseRelease(MouseButton b) override { log.push_back("release " + name(b)); }
-    void mouseMotion(int dx, int dy) override {
-        log.push_back("motion " + std::to_string(dx) + " " + std::to_string(dy));
-    }
-    void inputEnded() override { log.push_back("ended"); }
-
-  private:
-    static std::string name(MouseButton b) { return b == MouseButton::Left ? "left" : "right"; }
-};
+using testing_support::RecordingSink;
 
 MouseReport at(Action action, int row, int column, MouseButton button = MouseButton::Left) {
-    MouseReport report;
-    report.action = action;
-    report.button = button;
-    report.row = row;
-    report.column = column;
-    return report;
+    return {action, button, row, column};
 }
 
 struct Step {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "pc/machine.h"
+#include "support/files.h"
 #include "support/machinerig.h"
 #include "support/slowreader.h"
 
@@ -22,9 +23,7 @@ namespace {
 
 using pc::DosResult;
 using pc::ProgramEnded;
-using testing_support::endingOf;
-using testing_support::Event;
-using testing_support::MachineRig;
+using namespace testing_support;
 
 const std::string kBlankRow(pc::kColumns, ' ');
 
@@ -46,8 +45,8 @@ TEST(ConsoleOutput, CharactersKeepTheirCellsAttributesAndMoveTheCursor) {
     rig.machine.dosCharOut('c');
     EXPECT_TRUE(written.ok);
     EXPECT_EQ(written.value, 2);
-    EXPECT_EQ(rig.text(3, 10, 13), "abc");
-    EXPECT_EQ(rig.attributes(3, 10, 13), "\x1E\x4F\x07");
+    EXPECT_EQ(rig.screen().text(3, 10, 13), "abc");
+    EXPECT_EQ(rig.screen().attributes(3, 10, 13), "\x1E\x4F\x07");
     EXPECT_EQ(rig.cursor(), std::make_pair(3, 13));
 }
 
@@ -68,7 +67,7 @@ TEST_P(ConsoleControl, ControlBytesMoveTheCursorAndWriteNothing) {
                                       static_cast<uint8_t>(c.column));
     rig.write(1, c.bytes);
     EXPECT_EQ(rig.cursor(), std::make_pair(c.endRow, c.endColumn));
-    EXPECT_EQ(rig.text(c.row, 0, 8), c.rowText);
+    EXPECT_EQ(rig.screen().text(c.row, 0, 8), c.rowText);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,7 +90,7 @@ TEST(ConsoleOutput, NulAndEveryOtherByteIsAGlyph) {
     for (int b : {0x00, 0x01, 0x1B, 0x7F, 0xB3, 0xFF}) {
         rig.machine.dosCharOut(static_cast<uint8_t>(b));
     }
-    EXPECT_EQ(rig.text(0, 0, 6), std::string("\x00\x01\x1B\x7F\xB3\xFF", 6));
+    EXPECT_EQ(rig.screen().text(0, 0, 6), std::string("\x00\x01\x1B\x7F\xB3\xFF", 6));
     EXPECT_EQ(rig.cursor(), std::make_pair(0, 6));
 }
 
@@ -106,8 +105,8 @@ TEST(ConsoleOutput, Column79WrapsToTheNextRow) {
     MachineRig rig;
     rig.machine.biosSetCursorPosition(0, 5, 78);
     rig.write(1, "xyz");
-    EXPECT_EQ(rig.text(5, 78), "xy");
-    EXPECT_EQ(rig.text(6, 0, 2), "z ");
+    EXPECT_EQ(rig.screen().text(5, 78), "xy");
+    EXPECT_EQ(rig.screen().text(6, 0, 2), "z ");
     EXPECT_EQ(rig.cursor(), std::make_pair(6, 1));
 }
 
@@ -127,15 +126,15 @@ TEST(ConsoleOutput, LineFeedOnTheBottomRowScrollsTheScreenUp) {
     rig.machine.biosSetCursorPosition(0, 24, 3);
     rig.write(1, "\n");
     for (int r = 0; r < 24; ++r) {
-        ASSERT_EQ(rig.text(r), std::string(pc::kColumns, static_cast<char>('b' + r))) << r;
+        ASSERT_EQ(rig.screen().text(r), std::string(pc::kColumns, static_cast<char>('b' + r))) << r;
     }
-    EXPECT_EQ(rig.text(24), kBlankRow);
+    EXPECT_EQ(rig.screen().text(24), kBlankRow);
     // The new row takes the attribute of the cell the cursor was on.
-    EXPECT_EQ(rig.attributes(24), std::string(pc::kColumns, '\x5C'));
-    EXPECT_EQ(rig.attributes(23, 0, 3), std::string(3, static_cast<char>(0x10 + 24)));
+    EXPECT_EQ(rig.screen().attributes(24), std::string(pc::kColumns, '\x5C'));
+    EXPECT_EQ(rig.screen().attributes(23, 0, 3), std::string(3, static_cast<char>(0x10 + 24)));
     EXPECT_EQ(rig.cursor(), std::make_pair(24, 3));
     // Below the screen nothing moved.
-    EXPECT_EQ(rig.shown().character(25, 0), ' ');
+    EXPECT_EQ(rig.screen().character(25, 0), ' ');
 }
 
 TEST(ConsoleOutput, WrappingOffTheBottomRightCellScrolls) {
@@ -143,9 +142,9 @@ TEST(ConsoleOutput, WrappingOffTheBottomRightCellScrolls) {
     numberRows(rig);
     rig.machine.biosSetCursorPosition(0, 24, 79);
     rig.write(1, "!");
-    EXPECT_EQ(rig.text(23, 79), "!");
-    EXPECT_EQ(rig.text(24), kBlankRow);
-    EXPECT_EQ(rig.text(0, 0, 1), "b");
+    EXPECT_EQ(rig.screen().text(23, 79), "!");
+    EXPECT_EQ(rig.screen().text(24), kBlankRow);
+    EXPECT_EQ(rig.screen().text(0, 0, 1), "b");
     EXPECT_EQ(rig.cursor(), std::make_pair(24, 0));
 }
 
@@ -156,14 +155,14 @@ TEST(ConsoleOutput, UntilTheScreenIsTakenItAlsoGoesToTheShellsCursor) {
     rig.write(1, "Usage\r\n");
     rig.machine.dosCharOut('?');
     EXPECT_EQ(rig.edge.lineModeBytes, "Usage\r\n?");
-    EXPECT_EQ(rig.text(10, 0, 5), "Usage");
-    EXPECT_EQ(rig.text(11, 0, 1), "?");
+    EXPECT_EQ(rig.screen().text(10, 0, 5), "Usage");
+    EXPECT_EQ(rig.screen().text(11, 0, 1), "?");
 
     rig.machine.biosSetCursorPosition(0, 0, 0);
     rig.write(1, "page");
     rig.machine.dosCharOut('!');
     EXPECT_EQ(rig.edge.lineModeBytes, "Usage\r\n?");
-    EXPECT_EQ(rig.text(0, 0, 5), "page!");
+    EXPECT_EQ(rig.screen().text(0, 0, 5), "page!");
 }
 
 TEST(ConsoleOutput, RedirectedStandardOutputGetsTheBytesUnchanged) {
@@ -180,7 +179,7 @@ TEST(ConsoleOutput, RedirectedStandardOutputGetsTheBytesUnchanged) {
     EXPECT_EQ(rig.edge.bells, 0);
     EXPECT_EQ(rig.edge.lineModeBytes, "");
     EXPECT_EQ(rig.cursor(), std::make_pair(4, 4));
-    EXPECT_EQ(rig.text(4), kBlankRow);
+    EXPECT_EQ(rig.screen().text(4), kBlankRow);
 }
 
 TEST(ConsoleOutput, ARedirectedWriteFailureIsReported) {
@@ -197,7 +196,7 @@ TEST(ConsoleOutput, ARedirectedWriteFailureIsReported) {
 
 TEST(Keyboard, DirectInputWaitsPresentingTheScreenAndGivesBytesInOrder) {
     MachineRig rig;
-    rig.edge.idle().key('a').extended(0x48);
+    rig.edge.feed(idle() + chr('a') + ext(0x48));
     EXPECT_EQ(rig.machine.dosDirectInput(), 'a');
     EXPECT_EQ(rig.edge.pumps, 2);
     EXPECT_EQ(rig.edge.pumpWaits, (std::vector<int>{-1, -1}));
@@ -213,7 +212,7 @@ TEST(Keyboard, StatusAnswersWithoutTakingTheKeyAndWaitsBrieflyWhenNone) {
     pc::DisplayConfig config;
     config.statusWaitMs = 25;
     MachineRig rig(config);
-    rig.edge.idle().key('q');
+    rig.edge.feed(idle() + chr('q'));
     EXPECT_EQ(rig.machine.dosInputStatus(), 0x00);
     rig.setCell(0, 0, 'x', 0x07);
     EXPECT_EQ(rig.machine.dosInputStatus(), 0xFF);
@@ -239,7 +238,7 @@ TEST_P(StatusAfter, OnlyPollingMakesTheNextStatusCallWaitForInput) {
     pc::DisplayConfig config;
     config.statusWaitMs = 25;
     MachineRig rig(config);
-    rig.edge.idle().idle().key('q');
+    rig.edge.feed(idle() + idle() + chr('q'));
     EXPECT_EQ(rig.machine.dosInputStatus(), pc::kNoKey);
     c.act(rig);
     EXPECT_EQ(rig.machine.dosInputStatus(), pc::kNoKey);
@@ -299,7 +298,7 @@ TEST(Keyboard, InputThatCameKeepsTheNextStatusWaitShort) {
     pc::DisplayConfig config;
     config.statusWaitMs = 25;
     MachineRig rig(config);
-    rig.edge.idle().motion(3, 0).idle().idle().key('q');
+    rig.edge.feed(idle() + motion(3, 0) + idle() + idle() + chr('q'));
     for (int call = 0; call < 4; ++call) {
         EXPECT_EQ(rig.machine.dosInputStatus(), pc::kNoKey);
     }
@@ -308,7 +307,7 @@ TEST(Keyboard, InputThatCameKeepsTheNextStatusWaitShort) {
 
 TEST(Keyboard, DirectInputGivesCtrlCAsACharacter) {
     MachineRig rig;
-    rig.edge.key(0x03);
+    rig.edge.feed(chr(0x03));
     EXPECT_EQ(rig.machine.dosDirectInput(), 0x03);
 }
 
@@ -325,10 +324,10 @@ TEST_P(BreakRules, AWaitingCtrlCEndsTheProgram) {
     MachineRig rig;
     rig.machine.biosSetCursorPosition(0, 7, 20);
     rig.machine.biosSetCursorShape(0x20, 0x00);
-    rig.edge.key(0x03);
+    rig.edge.feed(chr(0x03));
     rig.machine.keyBytes(std::vector<uint8_t>{0x03});
     expectBreak(endingOf([&] { GetParam().call(rig.machine); }));
-    EXPECT_EQ(rig.text(7), kBlankRow);
+    EXPECT_EQ(rig.screen().text(7), kBlankRow);
     EXPECT_EQ(rig.machine.biosReadCursor(0).row, 7);
     EXPECT_EQ(rig.machine.biosReadCursor(0).column, 20);
     EXPECT_EQ(rig.machine.biosReadCursor(0).startLine, 0x20);
@@ -351,13 +350,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Keyboard, ConsoleOutputLooksAtWaitingKeysOnlyAndNeverPumps) {
     MachineRig rig;
-    rig.edge.key(0x03);
+    rig.edge.feed(chr(0x03));
     rig.machine.biosSetCursorPosition(0, 0, 0);
     rig.machine.dosCharOut('a');
     rig.write(1, "b");
     EXPECT_EQ(rig.edge.pumps, 0);
     EXPECT_EQ(rig.edge.pendingBatches(), 1u);
-    EXPECT_EQ(rig.text(0, 0, 2), "ab");
+    EXPECT_EQ(rig.screen().text(0, 0, 2), "ab");
 }
 
 TEST(Keyboard, ConsoleOutputLeavesAnOrdinaryWaitingKey) {
@@ -386,7 +385,7 @@ TEST(Keyboard, ARedirectedWriteStillTestsForCtrlC) {
 
 TEST(Keyboard, TheScanCodeOfAnExtendedKeyIsNoCtrlC) {
     MachineRig rig;
-    rig.edge.extended(0x03).key(0x00).key(0x00);
+    rig.edge.feed(ext(0x03) + chr(0x00) + chr(0x00));
     EXPECT_EQ(rig.machine.dosInput(), 0x00);
     EXPECT_EQ(rig.machine.dosInputStatus(), 0xFF);
     rig.machine.dosCharOut('x');
@@ -394,7 +393,7 @@ TEST(Keyboard, TheScanCodeOfAnExtendedKeyIsNoCtrlC) {
     // 00h 00h is an extended key too; the next byte is a key again.
     EXPECT_EQ(rig.machine.dosInput(), 0x00);
     EXPECT_EQ(rig.machine.dosInput(), 0x00);
-    rig.edge.key(0x03);
+    rig.edge.feed(chr(0x03));
     expectBreak(endingOf([&] { rig.machine.dosInput(); }));
 }
 
@@ -402,7 +401,7 @@ class EndedInput : public testing::TestWithParam<BreakCase> {};
 
 TEST_P(EndedInput, KeysLeftAreReadThenTheEndBreaks) {
     MachineRig rig;
-    rig.edge.push({Event::keys("ab")});
+    rig.edge.feed(together({Event::keys("ab")}));
     EXPECT_EQ(rig.machine.dosDirectInput(), 'a');
     rig.machine.inputEnded();
     EXPECT_EQ(rig.machine.dosInputStatus(), 0xFF);
@@ -434,23 +433,29 @@ TEST(Printer, HandleFourGoesToThePrinterUnchanged) {
     const DosResult written = rig.write(pc::kPrinterHandle, "Line\r\n\f");
     EXPECT_TRUE(written.ok);
     EXPECT_EQ(written.value, 7);
-    EXPECT_EQ(rig.edge.printerBytes, "Line\r\n\f");
+    EXPECT_EQ(rig.edge.printer.bytes, "Line\r\n\f");
     EXPECT_EQ(rig.edge.stdoutBytes, "");
-    EXPECT_EQ(rig.text(0), kBlankRow);
+    EXPECT_EQ(rig.screen().text(0), kBlankRow);
 }
 
-TEST(Printer, FailuresAreReported) {
-    MachineRig closed;
-    closed.edge.printerOpen = false;
-    DosResult written = closed.write(pc::kPrinterHandle, "x");
-    EXPECT_FALSE(written.ok);
-    EXPECT_EQ(written.value, pc::kErrorInvalidHandle);
-
-    MachineRig failing;
-    failing.edge.printerFails = true;
-    written = failing.write(pc::kPrinterHandle, "x");
-    EXPECT_FALSE(written.ok);
-    EXPECT_EQ(written.value, pc::kErrorAccessDenied);
+// What the printer answers comes back from the write: an error, or the count
+// it took.
+TEST(Printer, FailuresAndShortWritesAreReported) {
+    using Mode = ScriptedPrinter::Mode;
+    const std::pair<Mode, DosResult> cases[] = {
+        {Mode::Closed, {false, pc::kErrorInvalidHandle}},
+        {Mode::Fails, {false, pc::kErrorAccessDenied}},
+        {Mode::WritesShort, {true, 2}},
+        {Mode::TakesNothing, {true, 0}},
+    };
+    for (const auto& [mode, expected] : cases) {
+        SCOPED_TRACE(static_cast<int>(mode));
+        MachineRig rig;
+        rig.edge.printer.mode = mode;
+        const DosResult written = rig.write(pc::kPrinterHandle, "xyz");
+        EXPECT_EQ(written.ok, expected.ok);
+        EXPECT_EQ(written.value, expected.value);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -458,29 +463,13 @@ TEST(Printer, FailuresAreReported) {
 
 class Files : public testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/machine-files-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        directory_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(directory_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(directory_);
-    }
-    static std::string contents(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
     std::size_t entries() const {
         return static_cast<std::size_t>(
-            std::distance(std::filesystem::directory_iterator(directory_),
+            std::distance(std::filesystem::directory_iterator(scratch_.root()),
                           std::filesystem::directory_iterator()));
     }
 
-    std::filesystem::path directory_;
-    std::filesystem::path previous_;
+    ScratchDirectory scratch_;
 };
 
 TEST_F(Files, CreateWriteCloseMakesTheFile) {
@@ -492,9 +481,9 @@ TEST_F(Files, CreateWriteCloseMakesTheFile) {
     EXPECT_TRUE(written.ok);
     EXPECT_EQ(written.value, 11);
     EXPECT_TRUE(rig.machine.dosClose(created.value).ok);
-    EXPECT_EQ(contents("DAY17.TXT"), std::string("Psalm 1\r\n\0x", 11));
+    EXPECT_EQ(fileText("DAY17.TXT"), std::string("Psalm 1\r\n\0x", 11));
     EXPECT_EQ(rig.edge.stdoutBytes, "");
-    EXPECT_EQ(rig.text(0), kBlankRow);
+    EXPECT_EQ(rig.screen().text(0), kBlankRow);
 }
 
 TEST_F(Files, AnExistingFileIsCutAndTheNameEndsAtItsZero) {
@@ -504,7 +493,7 @@ TEST_F(Files, AnExistingFileIsCutAndTheNameEndsAtItsZero) {
     ASSERT_TRUE(created.ok);
     rig.write(created.value, "new");
     rig.machine.dosClose(created.value);
-    EXPECT_EQ(contents("OUT.TXT"), "new");
+    EXPECT_EQ(fileText("OUT.TXT"), "new");
     EXPECT_EQ(entries(), 1u);
 }
 
@@ -517,9 +506,9 @@ TEST_F(Files, HandlesCountOnFromFiveAndAFreedOneIsUsedAgain) {
     EXPECT_EQ(rig.machine.dosCreate("D", 0).value, 6);
     rig.write(6, "d");
     rig.write(7, "c");
-    EXPECT_EQ(contents("D"), "d");
-    EXPECT_EQ(contents("C"), "c");
-    EXPECT_EQ(contents("B"), "");
+    EXPECT_EQ(fileText("D"), "d");
+    EXPECT_EQ(fileText("C"), "c");
+    EXPECT_EQ(fileText("B"), "");
 }
 
 class RefusedNames : public Files, public testing::WithParamInterface<std::string> {};
@@ -606,7 +595,7 @@ TEST_F(Files, UnknownHandlesAreInvalid) {
         EXPECT_FALSE(closed.ok) << handle;
         EXPECT_EQ(closed.value, pc::kErrorInvalidHandle) << handle;
     }
-    EXPECT_EQ(contents("X"), "");
+    EXPECT_EQ(fileText("X"), "");
 }
 
 // The lowest free descriptor is the one the next open takes.
@@ -642,7 +631,7 @@ TEST_F(Files, TerminateClosesWhatIsOpenAndEndsWithTheCode) {
     EXPECT_FALSE(end->byBreak);
     EXPECT_FALSE(descriptorOpen(fd));
     EXPECT_EQ(rig.machine.openFiles(), 0u);
-    EXPECT_EQ(contents("OUT.TXT"), "all");
+    EXPECT_EQ(fileText("OUT.TXT"), "all");
     EXPECT_EQ(rig.edge.presents, 1);
 }
 

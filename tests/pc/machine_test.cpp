@@ -15,7 +15,7 @@ using pc::kColourSegment;
 using pc::kMonoSegment;
 using pc::MouseButton;
 using pc::TextBuffer;
-using testing_support::MachineRig;
+using namespace testing_support;
 
 const std::string kBlankRow(pc::kColumns, ' ');
 const std::string kNormalRow(pc::kColumns, '\x07');
@@ -241,10 +241,10 @@ TEST(BiosWrites, CharAndAttrFillsTheCellAndLeavesTheCursor) {
     MachineRig rig;
     rig.machine.biosSetCursorPosition(0, 24, 79);
     rig.machine.biosWriteCharAttr(0, 0x18, 0x4F, 1);
-    EXPECT_EQ(rig.shown().character(24, 79), 0x18);
-    EXPECT_EQ(rig.shown().attribute(24, 79), 0x4F);
+    EXPECT_EQ(rig.screen().character(24, 79), 0x18);
+    EXPECT_EQ(rig.screen().attribute(24, 79), 0x4F);
     EXPECT_EQ(rig.cursor(), std::make_pair(24, 79));
-    EXPECT_EQ(rig.text(24, 0, 79), std::string(79, ' '));
+    EXPECT_EQ(rig.screen().text(24, 0, 79), std::string(79, ' '));
 }
 
 TEST(BiosWrites, CharOnlyKeepsTheAttributeAndLeavesTheCursor) {
@@ -252,8 +252,8 @@ TEST(BiosWrites, CharOnlyKeepsTheAttributeAndLeavesTheCursor) {
     rig.setCell(5, 10, 'Q', 0x5A);
     rig.machine.biosSetCursorPosition(0, 5, 10);
     rig.machine.biosWriteChar(0, ' ', 1);
-    EXPECT_EQ(rig.shown().character(5, 10), ' ');
-    EXPECT_EQ(rig.shown().attribute(5, 10), 0x5A);
+    EXPECT_EQ(rig.screen().character(5, 10), ' ');
+    EXPECT_EQ(rig.screen().attribute(5, 10), 0x5A);
     EXPECT_EQ(rig.cursor(), std::make_pair(5, 10));
 }
 
@@ -261,9 +261,9 @@ TEST(BiosWrites, ACountAboveOneRunsOnAcrossTheRowEnd) {
     MachineRig rig;
     rig.machine.biosSetCursorPosition(0, 2, 78);
     rig.machine.biosWriteCharAttr(0, '*', 0x21, 3);
-    EXPECT_EQ(rig.text(2, 78), "**");
-    EXPECT_EQ(rig.text(3, 0, 2), "* ");
-    EXPECT_EQ(rig.attributes(3, 0, 2), "\x21\x07");
+    EXPECT_EQ(rig.screen().text(2, 78), "**");
+    EXPECT_EQ(rig.screen().text(3, 0, 2), "* ");
+    EXPECT_EQ(rig.screen().attributes(3, 0, 2), "\x21\x07");
     EXPECT_EQ(rig.cursor(), std::make_pair(2, 78));
 }
 
@@ -271,10 +271,10 @@ TEST(BiosWrites, ACountReachingPastTheBufferIsCutThere) {
     MachineRig rig;
     rig.machine.biosSetCursorPosition(0, 24, 0);
     rig.machine.biosWriteCharAttr(0, '#', 0x30, 0xFFFF);
-    const TextBuffer& buffer = rig.shown();
+    const TextBuffer& buffer = rig.screen().buffer();
     EXPECT_EQ(buffer.read(TextBuffer::kBytes - 2), '#');
     EXPECT_EQ(buffer.read(TextBuffer::kBytes - 1), 0x30);
-    EXPECT_EQ(rig.text(23), kBlankRow);
+    EXPECT_EQ(rig.screen().text(23), kBlankRow);
 }
 
 // A screen whose every cell is distinct, to see which cells a scroll touched.
@@ -298,9 +298,9 @@ TEST(ScrollWindow, BlankingBlanksExactlyTheWindowAndLeavesTheCursor) {
     for (int r = 0; r < pc::kRows; ++r) {
         for (int c = 0; c < pc::kColumns; ++c) {
             const bool inside = r >= 2 && r <= 4 && c >= 3 && c <= 6;
-            ASSERT_EQ(rig.shown().character(r, c), inside ? ' ' : patternCharacter(r, c))
+            ASSERT_EQ(rig.screen().character(r, c), inside ? ' ' : patternCharacter(r, c))
                 << r << "," << c;
-            ASSERT_EQ(rig.shown().attribute(r, c), inside ? 0x1E : r) << r << "," << c;
+            ASSERT_EQ(rig.screen().attribute(r, c), inside ? 0x1E : r) << r << "," << c;
         }
     }
     EXPECT_EQ(rig.cursor(), std::make_pair(12, 40));
@@ -311,19 +311,19 @@ TEST(ScrollWindow, TheWholeScreenLeavesTheRestOfTheBuffer) {
     rig.machine.videoWrite(kColourSegment, TextBuffer::cellOffset(25, 0), 'Z');
     rig.machine.biosScrollUp(0, 0x17, 0, 0, 24, 79);
     for (int r = 0; r < pc::kRows; ++r) {
-        EXPECT_EQ(rig.attributes(r), std::string(pc::kColumns, '\x17')) << r;
+        EXPECT_EQ(rig.screen().attributes(r), std::string(pc::kColumns, '\x17')) << r;
     }
-    EXPECT_EQ(rig.shown().character(25, 0), 'Z');
-    EXPECT_EQ(rig.shown().attribute(25, 0), 0x07);
+    EXPECT_EQ(rig.screen().character(25, 0), 'Z');
+    EXPECT_EQ(rig.screen().attribute(25, 0), 0x07);
 }
 
 TEST(ScrollWindow, CornersBeyondTheScreenStopAtItsEdge) {
     MachineRig rig;
     rig.machine.biosScrollUp(0, 0x60, 23, 70, 200, 200);
-    EXPECT_EQ(rig.attributes(24, 70), std::string(10, '\x60'));
-    EXPECT_EQ(rig.attributes(24, 0, 70), std::string(70, '\x07'));
-    EXPECT_EQ(rig.shown().attribute(25, 0), 0x07);
-    EXPECT_EQ(rig.shown().attribute(25, 70), 0x07);
+    EXPECT_EQ(rig.screen().attributes(24, 70), std::string(10, '\x60'));
+    EXPECT_EQ(rig.screen().attributes(24, 0, 70), std::string(70, '\x07'));
+    EXPECT_EQ(rig.screen().attribute(25, 0), 0x07);
+    EXPECT_EQ(rig.screen().attribute(25, 70), 0x07);
 }
 
 TEST(ScrollWindow, ALineCountMovesTheWindowUpAndBlanksItsBottom) {
@@ -332,14 +332,14 @@ TEST(ScrollWindow, ALineCountMovesTheWindowUpAndBlanksItsBottom) {
     rig.machine.biosScrollUp(2, 0x70, 1, 10, 5, 12);
     for (int r = 1; r <= 3; ++r) {
         for (int c = 10; c <= 12; ++c) {
-            EXPECT_EQ(rig.shown().character(r, c), patternCharacter(r + 2, c));
-            EXPECT_EQ(rig.shown().attribute(r, c), r + 2);
+            EXPECT_EQ(rig.screen().character(r, c), patternCharacter(r + 2, c));
+            EXPECT_EQ(rig.screen().attribute(r, c), r + 2);
         }
     }
-    EXPECT_EQ(rig.text(4, 10, 13), "   ");
-    EXPECT_EQ(rig.attributes(5, 10, 13), "\x70\x70\x70");
-    EXPECT_EQ(rig.shown().character(1, 9), patternCharacter(1, 9));
-    EXPECT_EQ(rig.shown().character(6, 10), patternCharacter(6, 10));
+    EXPECT_EQ(rig.screen().text(4, 10, 13), "   ");
+    EXPECT_EQ(rig.screen().attributes(5, 10, 13), "\x70\x70\x70");
+    EXPECT_EQ(rig.screen().character(1, 9), patternCharacter(1, 9));
+    EXPECT_EQ(rig.screen().character(6, 10), patternCharacter(6, 10));
 }
 
 TEST(ScrollWindow, AnInvertedWindowChangesNothing) {
@@ -347,7 +347,7 @@ TEST(ScrollWindow, AnInvertedWindowChangesNothing) {
     rig.machine.biosScrollUp(0, 0x70, 5, 5, 4, 10);
     rig.machine.biosScrollUp(0, 0x70, 5, 11, 6, 10);
     for (int r = 0; r < pc::kRows; ++r) {
-        EXPECT_EQ(rig.attributes(r), kNormalRow) << r;
+        EXPECT_EQ(rig.screen().attributes(r), kNormalRow) << r;
     }
 }
 
@@ -403,7 +403,7 @@ TEST(Present, AWaitHandsTheEdgeTheShownScreen) {
     rig.machine.biosWriteCharAttr(0, 'K', 0x70, 1);
     rig.machine.biosSetCursorShape(0x20, 0);
     rig.machine.biosSetBorder(2);
-    rig.edge.idle();
+    rig.edge.feed(idle());
     EXPECT_EQ(rig.machine.dosInputStatus(), 0);
 
     ASSERT_EQ(rig.edge.presents, 1);
@@ -421,7 +421,7 @@ TEST(Present, AWaitHandsTheEdgeTheShownScreen) {
 TEST(Present, AnUnchangedScreenIsNotSentAgainAndAChangedOneIs) {
     MachineRig rig;
     rig.machine.biosSetCursorPosition(0, 0, 0);
-    rig.edge.idle().idle().idle().idle();
+    rig.edge.feed(idle() + idle() + idle() + idle());
     rig.machine.dosInputStatus();
     rig.machine.dosInputStatus();
     EXPECT_EQ(rig.edge.presents, 1);
@@ -451,10 +451,10 @@ TEST(MouseDriver, ResetAnswersWhetherADriverIsInstalled) {
 TEST(MouseDriver, PressCountsAreKeptPerButtonUntilQueried) {
     MachineRig rig;
     rig.machine.mouseReset();
-    rig.edge.together({testing_support::Event::press(MouseButton::Left),
-                       testing_support::Event::release(MouseButton::Left),
-                       testing_support::Event::press(MouseButton::Left),
-                       testing_support::Event::press(MouseButton::Right)});
+    rig.edge.feed(together({testing_support::Event::press(MouseButton::Left),
+                            testing_support::Event::release(MouseButton::Left),
+                            testing_support::Event::press(MouseButton::Left),
+                            testing_support::Event::press(MouseButton::Right)}));
     rig.machine.dosInputStatus();
 
     const pc::ButtonPress right = rig.machine.mouseButtonPress(1);

@@ -1,111 +1,94 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <initializer_list>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "docimage/composer.h"
-#include "support/scenario.h"
-#include "support/scriptededge.h"
-#include "viewer/state.h"
+#include "pc/edge.h"
 
-// Key scripts and fixture documents for the tests of the key step, the
-// prompts, the command keys and the search: a script is a list of events,
-// each delivered on its own, as the user types them.
+// Scripted input: a Script is the input of successive pumps of the edge,
+// each a batch of events that arrive together. The pieces below give one
+// batch each (typed gives one per character) and join with +.
 namespace testing_support {
 
-using Script = std::vector<Event>;
+// One input event.
+struct Event {
+    enum class Kind { Keys, Press, Release, Motion, Nothing } kind = Kind::Nothing;
+    std::string bytes;  // Keys
+    pc::MouseButton button = pc::MouseButton::Left;
+    int dx = 0;
+    int dy = 0;
 
-inline constexpr uint8_t kEnterKey = 0x0D;
-inline constexpr uint8_t kEscKey = 0x1B;
-inline constexpr uint8_t kBackspaceKey = 0x08;
-inline constexpr uint8_t kF4 = 0x3E;  // a key without a meaning
-
-inline Script ext(uint8_t scanCode) {
-    return {Event::extended(scanCode)};
-}
-inline Script chr(uint8_t character) {
-    return {Event::key(character)};
-}
-
-inline Script typed(std::string_view text) {
-    Script script;
-    for (char c : text) {
-        script.push_back(Event::key(static_cast<uint8_t>(c)));
+    static Event keys(std::string_view b) { return {Kind::Keys, std::string(b), {}, 0, 0}; }
+    static Event key(uint8_t c) { return keys(std::string(1, static_cast<char>(c))); }
+    static Event extended(uint8_t scan) {
+        return keys(std::string{static_cast<char>(pc::kExtendedLead), static_cast<char>(scan)});
     }
-    return script;
-}
+    static Event press(pc::MouseButton b) { return {Kind::Press, {}, b, 0, 0}; }
+    static Event release(pc::MouseButton b) { return {Kind::Release, {}, b, 0, 0}; }
+    static Event motion(int dx, int dy) { return {Kind::Motion, {}, {}, dx, dy}; }
+};
 
-inline Script operator+(Script first, const Script& second) {
-    first.insert(first.end(), second.begin(), second.end());
+struct Script {
+    std::vector<std::vector<Event>> batches;
+};
+
+inline Script& operator+=(Script& first, const Script& second) {
+    first.batches.insert(first.batches.end(), second.batches.begin(), second.batches.end());
     return first;
+}
+inline Script operator+(Script first, const Script& second) {
+    return first += second;
 }
 
 inline Script times(int count, const Script& script) {
     Script out;
     for (int i = 0; i < count; ++i) {
-        out = out + script;
+        out += script;
     }
     return out;
 }
 
-// The page prompt opened by a digit, the page typed and, unless its three
-// digits end the entry, Enter.
-inline Script pageJump(int page) {
-    const std::string digits = std::to_string(page);
-    Script script = chr('0') + typed(digits);
-    return digits.size() < 3 ? script + chr(kEnterKey) : script;
+// Events that arrive in one pump.
+inline Script together(std::initializer_list<Event> events) {
+    return {{std::vector<Event>(events)}};
 }
-
-// From anywhere to a view at top: the page that holds it, then Down line by
-// line (each Down on a full page moves one line).
-inline Script toTop(int top) {
-    return pageJump(top / viewer::ViewState::pageHeight + 1) +
-           times(top % viewer::ViewState::pageHeight, ext(pc::scan::kDown));
+inline Script together(const std::vector<Event>& events) {
+    return {{events}};
 }
-
-// F7, the pattern and, unless its twelve characters end the entry, Enter.
-inline Script findText(std::string_view pattern) {
-    Script script = ext(pc::scan::kF7) + typed(pattern);
-    return pattern.size() < 12 ? script + chr(kEnterKey) : script;
+// A key with a character, and an extended key by its scan code.
+inline Script chr(uint8_t character) {
+    return together({Event::key(character)});
 }
-
-inline void feed(ScriptedEdge& edge, const Script& script) {
-    for (const Event& event : script) {
-        edge.push({event});
+inline Script ext(uint8_t scanCode) {
+    return together({Event::extended(scanCode)});
+}
+// Each character of text as a key of its own.
+inline Script typed(std::string_view text) {
+    Script script;
+    for (char c : text) {
+        script += chr(static_cast<uint8_t>(c));
     }
+    return script;
 }
-
-// A document of "Line n" lines with some lines replaced.
-inline docimage::Document documentWith(int lineCount,
-                                       const std::vector<std::pair<int, std::string>>& lines) {
-    docimage::Document document = numberedDocument(lineCount);
-    for (const auto& [number, text] : lines) {
-        document.lines.at(static_cast<std::size_t>(number)) = text;
-    }
-    return document;
+inline Script press(pc::MouseButton b) {
+    return together({Event::press(b)});
 }
-
-// Whether row 0 shows line top of a numbered document, drawn in direct mode
-// (the cells after the text keep the 00h of the cleared page area).
-inline bool showsTopLine(const Scenario& scenario, int top) {
-    const std::string shown = "Line " + std::to_string(top) + '\0';
-    return scenario.row(0).substr(0, shown.size()) == shown;
+inline Script release(pc::MouseButton b) {
+    return together({Event::release(b)});
 }
-
-// A scenario whose whole run takes the script; the run ends with the script
-// (as DOS ends a program whose redirected input ends), leaving the screen
-// and the state as the last key left them.
-inline std::unique_ptr<Scenario> runScript(const docimage::Document& document, const Script& keys,
-                                           std::vector<std::string> arguments = {},
-                                           pc::DisplayConfig config = {}) {
-    auto scenario = std::make_unique<Scenario>(document, config, std::move(arguments));
-    feed(scenario->edge, keys);
-    scenario->run();
-    return scenario;
+// A press and its release between two pumps.
+inline Script click(pc::MouseButton b) {
+    return together({Event::press(b), Event::release(b)});
+}
+inline Script motion(int dx, int dy) {
+    return together({Event::motion(dx, dy)});
+}
+// A pump that brings nothing.
+inline Script idle() {
+    return {{{}}};
 }
 
 }  // namespace testing_support

@@ -3,74 +3,76 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <initializer_list>
+#include <optional>
+#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "pc/edge.h"
+#include "support/keyscript.h"
 
 namespace testing_support {
 
-// One input event of a script.
-struct Event {
-    enum class Kind { Keys, Press, Release, Motion, Nothing } kind = Kind::Nothing;
-    std::string bytes;  // Keys
-    pc::MouseButton button = pc::MouseButton::Left;
-    int dx = 0;
-    int dy = 0;
+// The printer behind handle 4. It takes every write whole unless a mode
+// makes it fail, take one byte short, take nothing or find its descriptor
+// closed: on every write, or only on write number onlyWrite (counted from 0),
+// the others taken whole. What it reports as taken is kept in bytes.
+struct ScriptedPrinter {
+    enum class Mode { Works, Fails, WritesShort, TakesNothing, Closed };
+    ScriptedPrinter(Mode answer = Mode::Works, std::optional<int> only = {})
+        : mode(answer), onlyWrite(only) {}
 
-    static Event keys(std::string_view b) { return {Kind::Keys, std::string(b), {}, 0, 0}; }
-    static Event key(uint8_t c) { return keys(std::string(1, static_cast<char>(c))); }
-    static Event extended(uint8_t scan) { return keys(std::string{'\0', static_cast<char>(scan)}); }
-    static Event press(pc::MouseButton b) { return {Kind::Press, {}, b, 0, 0}; }
-    static Event release(pc::MouseButton b) { return {Kind::Release, {}, b, 0, 0}; }
-    static Event motion(int dx, int dy) { return {Kind::Motion, {}, {}, dx, dy}; }
-    static Event nothing() { return {}; }
+    Mode mode;
+    std::optional<int> onlyWrite;   // unset: the mode answers every write
+    std::function<void()> onWrite;  // called as each write arrives, before it is answered
+    std::string bytes;
+    int writes = 0;  // how many have arrived
+
+    pc::WriteResult write(std::span<const uint8_t> asked) {
+        if (onWrite) {
+            onWrite();
+        }
+        const bool answeredByMode = !onlyWrite || *onlyWrite == writes;
+        ++writes;
+        const auto taken = [&](std::size_t count) {
+            bytes.append(asked.begin(), asked.begin() + static_cast<std::ptrdiff_t>(count));
+            return pc::WriteResult{true, static_cast<uint16_t>(count)};
+        };
+        switch (answeredByMode ? mode : Mode::Works) {
+            case Mode::Works:
+                break;
+            case Mode::Fails:
+                return {false, pc::kErrorAccessDenied};
+            case Mode::WritesShort:
+                return taken(asked.empty() ? 0 : asked.size() - 1);
+            case Mode::TakesNothing:
+                return taken(0);
+            case Mode::Closed:
+                return {false, pc::kErrorInvalidHandle};
+        }
+        return taken(asked.size());
+    }
 };
 
 // The edge tests drive: every pump of input delivers the next batch of the
-// script (one event, unless pushed together); once the script is used up the
-// input ends, which ends the program as DOS does on a redirected input.
-// Output is captured for the assertions.
+// script; once the script is used up the input ends, which ends the program
+// as DOS does on a redirected input. Output is captured for the assertions.
 class ScriptedEdge : public pc::Edge {
   public:
-    // Script.
-    ScriptedEdge& push(std::vector<Event> batch) {
-        script_.push_back(std::move(batch));
+    ScriptedEdge& feed(const Script& script) {
+        script_.insert(script_.end(), script.batches.begin(), script.batches.end());
         return *this;
     }
-    ScriptedEdge& together(std::initializer_list<Event> batch) { return push(batch); }
-    ScriptedEdge& key(uint8_t c) { return push({Event::key(c)}); }
-    ScriptedEdge& extended(uint8_t scan) { return push({Event::extended(scan)}); }
-    // Each character of text as a key of its own.
-    ScriptedEdge& text(std::string_view text) {
-        for (char c : text) {
-            key(static_cast<uint8_t>(c));
-        }
-        return *this;
-    }
-    ScriptedEdge& press(pc::MouseButton b) { return push({Event::press(b)}); }
-    ScriptedEdge& release(pc::MouseButton b) { return push({Event::release(b)}); }
-    ScriptedEdge& click(pc::MouseButton b) { return push({Event::press(b), Event::release(b)}); }
-    ScriptedEdge& motion(int dx, int dy) { return push({Event::motion(dx, dy)}); }
-    ScriptedEdge& idle() { return push({Event::nothing()}); }
     std::size_t pendingBatches() const { return script_.size(); }
 
     // Set-up.
     bool mouse = true;
     bool consoleStdout = true;
-    bool printerOpen = true;
-    bool printerFails = false;  // every printer write reports a failure
-    // When set, it answers every printer write in place of the two flags
-    // above: a device that fails part way or takes fewer bytes than asked.
-    // The bytes it reports as written are captured.
-    std::function<pc::WriteResult(std::span<const uint8_t>)> printerDevice;
     bool stdoutFails = false;
+    ScriptedPrinter printer;
 
     // Captured output.
     std::string stdoutBytes;    // handle 1 when redirected
-    std::string printerBytes;   // handle 4
     std::string lineModeBytes;  // console output before the screen was taken over
     int bells = 0;
     int presents = 0;
@@ -111,21 +113,7 @@ class ScriptedEdge : public pc::Edge {
         lastScreen = screen;
     }
     pc::WriteResult writePrinter(std::span<const uint8_t> bytes) override {
-        if (printerDevice) {
-            const pc::WriteResult result = printerDevice(bytes);
-            if (result.ok) {
-                printerBytes.append(bytes.begin(), bytes.begin() + result.value);
-            }
-            return result;
-        }
-        if (!printerOpen) {
-            return {false, pc::kErrorInvalidHandle};
-        }
-        if (printerFails) {
-            return {false, pc::kErrorAccessDenied};
-        }
-        printerBytes.append(bytes.begin(), bytes.end());
-        return {true, static_cast<uint16_t>(bytes.size())};
+        return printer.write(bytes);
     }
     void finish() override { finished = true; }
 

@@ -5,55 +5,33 @@
 //
 // usage: screendump IMAGE KEYS [ARGUMENT...]
 #include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "docimage/loader.h"
 #include "host/terminalglyphs.h"
-#include "pc/machine.h"
-#include "support/scriptededge.h"
-#include "viewer/viewer.h"
-
-namespace {
-
-std::vector<uint8_t> readFile(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-}  // namespace
+#include "support/files.h"
+#include "support/scenario.h"
 
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s IMAGE KEYS [ARGUMENT...]\n", argv[0]);
         return 2;
     }
-    const std::vector<uint8_t> image = readFile(argv[1]);
-    const std::vector<uint8_t> keys = readFile(argv[2]);
+    const std::vector<uint8_t> image = testing_support::fileBytes(argv[1]);
+    const std::vector<uint8_t> keys = testing_support::fileBytes(argv[2]);
     const std::vector<std::string> arguments(argv + 3, argv + argc);
 
-    testing_support::ScriptedEdge edge;
-    for (uint8_t b : keys) {
-        edge.key(b);
-    }
-    pc::Machine machine(edge);
-    auto segment = std::make_unique<docimage::Segment>();
-    const docimage::LoadResult loaded =
-        docimage::loadProgram(image, docimage::commandTail(arguments), *segment);
-    if (!loaded.loaded) {
-        std::fprintf(stderr, "%s: %s\n", argv[1], loaded.refusal.c_str());
+    testing_support::Scenario run(image, {}, arguments);
+    if (!run.loaded.loaded) {
+        std::fprintf(stderr, "%s: %s\n", argv[1], run.loaded.refusal.c_str());
         return 1;
     }
-    viewer::Viewer program(machine, *segment);
-    try {
-        program.runViewer();
-    } catch (const pc::ProgramEnded&) {
+    for (uint8_t b : keys) {
+        run.edge.feed(testing_support::chr(b));
     }
+    run.run();
 
-    const pc::TextBuffer& screen = machine.textBuffer(machine.displaySegment());
+    const testing_support::ScreenReader screen = run.screen();
     for (int row = 0; row < pc::kRows; ++row) {
         for (int column = 0; column < pc::kColumns; ++column) {
             std::printf("%04X:%02X ",

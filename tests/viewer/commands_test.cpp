@@ -20,7 +20,6 @@ using viewer::KeyCode;
 
 constexpr uint8_t kStatusAttr = 0x4E;
 constexpr KeyCode kOrdinary = 0x0700;  // the high byte of a key from the keyboard
-constexpr uint8_t kF10 = 0x44;
 constexpr uint8_t kAltX = 0x2D;
 constexpr KeyCode kRightButton = 0x001B;
 
@@ -49,8 +48,8 @@ const std::vector<DispatchCase> kDispatch = {
     // "!" and "#" share their low bytes with Alt-F and Alt-H.
     {kOrdinary | '!', false, kOrdinary | '!'},
     {kOrdinary | '#', false, kOrdinary | '#'},
-    {kF4, false, kF4},
-    {kF10, false, kF10},
+    {scan::kF4, false, scan::kF4},
+    {scan::kF10, false, scan::kF10},
     {kAltX, false, kAltX},
     {scan::kPgDn, false, scan::kPgDn},
     {scan::kPgUp, false, scan::kPgUp},
@@ -108,15 +107,15 @@ struct AnswerCase {
 const std::vector<AnswerCase> kAnswers = {
     {"the export question answered no", scan::kAltF, chr('n'), kOrdinary | 'n'},
     {"the print question answered N", scan::kAltH, chr('N'), kOrdinary | 'n'},
-    {"the print question answered ESC", scan::kAltH, chr(kEscKey), kOrdinary | 0x3B},
-    {"the help box", scan::kF1, ext(scan::kF1) + chr(kEscKey), 0x0000},
+    {"the print question answered ESC", scan::kAltH, chr(pc::kEsc), kOrdinary | 0x3B},
+    {"the help box", scan::kF1, ext(scan::kF1) + chr(pc::kEsc), 0x0000},
 };
 
 TEST(CommandKeys, CommandsThatWaitForAKey) {
     for (const AnswerCase& c : kAnswers) {
         SCOPED_TRACE(c.name);
         Scenario scenario(numberedDocument(380));
-        feed(scenario.edge, c.answer);
+        scenario.edge.feed(c.answer);
         viewer::Viewer::CommandResult result{};
         ASSERT_FALSE(scenario.call([&](viewer::Viewer& v) { result = v.handleCommandKey(c.key); })
                          .has_value());
@@ -141,18 +140,19 @@ const std::vector<FindEntryCase> kFindEntries = {
      "find string"},
     {"'f' opens the same prompt", kOrdinary | 'f', typed("F1:Help\r"), true, "f1:help"},
     {"'F' too", kOrdinary | 'F', typed("[@Z`]\r"), true, "[@z`]"},
-    {"ESC searches for what was typed", scan::kF7, typed("abc") + chr(kEscKey), true, "abc"},
+    {"ESC searches for what was typed", scan::kF7, typed("abc") + chr(pc::kEsc), true, "abc"},
     {"the twelfth character ends the entry", scan::kF7, typed("abcdefghijkl"), true,
      "abcdefghijkl"},
     {"an arrow key is not taken as a letter", scan::kF7, ext(scan::kUp) + typed("a\r"), true, "a"},
-    {"Enter at once: no search and an empty pattern", scan::kF7, chr(kEnterKey), false, ""},
+    {"Enter at once: no search and an empty pattern", scan::kF7, chr(pc::kCarriageReturn), false,
+     ""},
 };
 
 TEST(FindPrompt, Entries) {
     for (const FindEntryCase& c : kFindEntries) {
         SCOPED_TRACE(c.name);
         Scenario scenario(numberedDocument(380));
-        feed(scenario.edge, c.typedKeys);
+        scenario.edge.feed(c.typedKeys);
         viewer::Viewer::CommandResult result{};
         ASSERT_FALSE(scenario.call([&](viewer::Viewer& v) { result = v.handleCommandKey(c.key); })
                          .has_value());
@@ -172,13 +172,13 @@ TEST(FindPrompt, Entries) {
 // Row 24 while the find entry is open (the input ends there).
 TEST(FindPrompt, OnTheStatusRow) {
     const auto scenario = runScript(numberedDocument(380), ext(scan::kF7) + typed("ab"));
-    const std::string row = scenario->row(24);
+    const std::string row = scenario->screen().text(24);
     EXPECT_EQ(row.substr(22, 12), "F/R:Find/Rep");
     EXPECT_EQ(row.substr(34, 6), " Find:");
     EXPECT_EQ(row.substr(40, 2), "ab");
     EXPECT_EQ(row.substr(42, 12), std::string(12, ' '));
     EXPECT_EQ(row.substr(54, 25), std::string(texts::kStatusText.substr(54)));
-    EXPECT_EQ(scenario->attributes(24).substr(34, 20), std::string(20, kStatusAttr));
+    EXPECT_EQ(scenario->screen().attributes(24).substr(34, 20), std::string(20, kStatusAttr));
     const pc::ScreenView view = scenario->machine.screenView();
     EXPECT_TRUE(view.cursorVisible);
     EXPECT_EQ(view.cursorRow, 24);
@@ -188,7 +188,7 @@ TEST(FindPrompt, OnTheStatusRow) {
 TEST(FindPrompt, RedirectedOutputTakesThePromptAndTheEcho) {
     Scenario scenario(numberedDocument(380));
     scenario.edge.consoleStdout = false;
-    feed(scenario.edge, ext(scan::kF7) + typed("ab"));
+    scenario.edge.feed(ext(scan::kF7) + typed("ab"));
     scenario.run();
     EXPECT_EQ(scenario.edge.stdoutBytes, std::string(texts::kFindPrompt) + "ab");
     const pc::CursorInfo cursor = scenario.machine.biosReadCursor(0);
@@ -197,8 +197,9 @@ TEST(FindPrompt, RedirectedOutputTakesThePromptAndTheEcho) {
 }
 
 TEST(FindPrompt, AnEmptyEntryMovesNothing) {
-    const auto scenario = runScript(numberedDocument(380), ext(scan::kF7) + chr(kEnterKey));
-    EXPECT_EQ(scenario->row(24).substr(0, 79), texts::kStatusText);
+    const auto scenario =
+        runScript(numberedDocument(380), ext(scan::kF7) + chr(pc::kCarriageReturn));
+    EXPECT_EQ(scenario->screen().text(24).substr(0, 79), texts::kStatusText);
     EXPECT_TRUE(showsTopLine(*scenario, 0));
     EXPECT_EQ(scenario->viewer.view.pageTop, 0);
     // Taken as an ordinary non-digit key: the line counter one page back and
@@ -238,8 +239,8 @@ const std::vector<RequestCase> kRequests = {
      false, 48},
     {"find at top 0 leaves the wrap flag", 0, 0, scan::kF7, typed("abc\r"), "abc", 0, 380, 0, false,
      false, 0},
-    {"find, empty entry", 48, 0, scan::kF7, chr(kEnterKey), "", kSame, kSame, kSame, false, false,
-     48},
+    {"find, empty entry", 48, 0, scan::kF7, chr(pc::kCarriageReturn), "", kSame, kSame, kSame,
+     false, false, 48},
     {"repeat", 48, 3, kOrdinary | 'r', kNoEntry, kSame, kSame, kSame, kSame, false, false, 48},
     {"F2, nothing highlighted, top 0", 0, 0, scan::kF2, kNoEntry, kChapterMark, 1, 380, 1, true,
      true, 1},
@@ -258,7 +259,7 @@ TEST(SearchSetUp, StateEachRequestLeaves) {
         for (const uint8_t wrapBefore : wrapFlags) {
             SCOPED_TRACE(testing::Message() << c.name << ", wrap flag " << int{wrapBefore});
             Scenario scenario(numberedDocument(380));
-            feed(scenario.edge, c.typedKeys);
+            scenario.edge.feed(c.typedKeys);
             viewer::SearchState& search = scenario.viewer.search;
             scenario.viewer.view.pageTop = c.pageTop;
             search.matchRow = c.matchRow;
@@ -312,15 +313,15 @@ const std::vector<HandedOnCase> kHandedOn = {
      ext(scan::kAltF) + ext(scan::kPgDn), 24, 1, false},
     {"the next ordinary key only redraws", ext(scan::kAltF) + ext(scan::kPgDn) + chr('x'), 24, 0,
      false},
-    {"ESC at the export question ends the program", ext(scan::kAltF) + chr(kEscKey), 0, 1, true},
-    {"ESC at the print question only redraws", ext(scan::kAltH) + chr(kEscKey), 0, 0, false},
+    {"ESC at the export question ends the program", ext(scan::kAltF) + chr(pc::kEsc), 0, 1, true},
+    {"ESC at the print question only redraws", ext(scan::kAltH) + chr(pc::kEsc), 0, 0, false},
 };
 
 TEST(CommandKeys, WhatTheKeyStepMakesOfTheAnswer) {
     for (const HandedOnCase& c : kHandedOn) {
         SCOPED_TRACE(c.name);
         Scenario scenario(numberedDocument(380));
-        feed(scenario.edge, c.keys);
+        scenario.edge.feed(c.keys);
         const pc::ProgramEnded end = scenario.run();
         EXPECT_EQ(!end.byBreak, c.programEndsItself);
         EXPECT_EQ(scenario.viewer.view.pageTop, c.top);

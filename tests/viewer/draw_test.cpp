@@ -16,7 +16,7 @@ namespace {
 
 namespace layout = docimage::layout;
 namespace texts = docimage::texts;
-using testing_support::Scenario;
+using namespace testing_support;
 using namespace std::string_literals;
 
 constexpr uint8_t kTextAttr = 0x1F;
@@ -91,10 +91,10 @@ TEST(DrawPageDirect, DrawsUpToAPageAndLeavesTheRestCleared) {
             SCOPED_TRACE("row " + std::to_string(r));
             const std::string text =
                 r < c.lines ? "Line " + std::to_string(c.top + r) : std::string();
-            EXPECT_EQ(s->row(r), padded(text, kCleared));
-            EXPECT_EQ(s->attributes(r), attrs(80, kTextAttr));
+            EXPECT_EQ(s->screen().text(r), padded(text, kCleared));
+            EXPECT_EQ(s->screen().attributes(r), attrs(80, kTextAttr));
         }
-        EXPECT_EQ(s->row(24).substr(0, 79), texts::kStatusText);
+        EXPECT_EQ(s->screen().text(24).substr(0, 79), texts::kStatusText);
     }
 }
 
@@ -108,10 +108,10 @@ TEST(DrawPageDos, RedirectedOutputGetsTheLinesAndTheScreenTheClearedArea) {
         EXPECT_EQ(s->viewer.view.lineCounter, c.top + c.lines);
         EXPECT_EQ(s->edge.stdoutBytes, numberedLines(c.top, c.lines));
         for (int r = 0; r < 24; ++r) {
-            EXPECT_EQ(s->row(r), repeat(80, ' ')) << "row " << r;
-            EXPECT_EQ(s->attributes(r), attrs(80, kTextAttr)) << "row " << r;
+            EXPECT_EQ(s->screen().text(r), repeat(80, ' ')) << "row " << r;
+            EXPECT_EQ(s->screen().attributes(r), attrs(80, kTextAttr)) << "row " << r;
         }
-        EXPECT_EQ(s->row(24).substr(0, 79), texts::kStatusText);
+        EXPECT_EQ(s->screen().text(24).substr(0, 79), texts::kStatusText);
         EXPECT_EQ(cursorOf(*s), std::make_pair(0, 0));
     }
 }
@@ -125,10 +125,10 @@ TEST(DrawPageDos, ConsoleShowsTheLinesFromRowZeroInThePageAttribute) {
         for (int r = 0; r < 24; ++r) {
             const std::string text =
                 r < c.lines ? "Line " + std::to_string(c.top + r) : std::string();
-            EXPECT_EQ(s->row(r), padded(text, ' ')) << "row " << r;
-            EXPECT_EQ(s->attributes(r), attrs(80, kTextAttr)) << "row " << r;
+            EXPECT_EQ(s->screen().text(r), padded(text, ' ')) << "row " << r;
+            EXPECT_EQ(s->screen().attributes(r), attrs(80, kTextAttr)) << "row " << r;
         }
-        EXPECT_EQ(s->row(24).substr(0, 79), texts::kStatusText);
+        EXPECT_EQ(s->screen().text(24).substr(0, 79), texts::kStatusText);
     }
 }
 
@@ -148,10 +148,10 @@ TEST(DrawPageDirect, EachPageStartsAtThePageAttribute) {
                                          "a",
                                          "b"}});
     drawPage(*s, 0);
-    EXPECT_EQ(s->attributes(1).substr(0, 1), attrs(1, 0x20));
+    EXPECT_EQ(s->screen().attributes(1).substr(0, 1), attrs(1, 0x20));
     drawPage(*s, 1);
-    EXPECT_EQ(s->row(0).substr(0, 1), "b");
-    EXPECT_EQ(s->attributes(0).substr(0, 1), attrs(1, kTextAttr));
+    EXPECT_EQ(s->screen().text(0).substr(0, 1), "b");
+    EXPECT_EQ(s->screen().attributes(0).substr(0, 1), attrs(1, kTextAttr));
 }
 
 // --- TABs and chapter headings -----------------------------------------------
@@ -176,8 +176,8 @@ TEST(DrawLine, TabsAreEightBlanksAndTheChapterMarkACell) {
         SCOPED_TRACE(c.name);
         auto direct = started(docimage::Document{"DAY99.TXT", {c.record}});
         drawPage(*direct, 0);
-        EXPECT_EQ(direct->row(0), padded(c.directRow, kCleared));
-        EXPECT_EQ(direct->attributes(0), attrs(80, kTextAttr));
+        EXPECT_EQ(direct->screen().text(0), padded(c.directRow, kCleared));
+        EXPECT_EQ(direct->screen().attributes(0), attrs(80, kTextAttr));
 
         auto dos = started(docimage::Document{"DAY99.TXT", {c.record}}, {}, {"/s"});
         dos->edge.consoleStdout = false;
@@ -273,8 +273,8 @@ TEST(DrawLineDirect, MarkBytesSwitchTheAttributeAndTakeNoCell) {
         drawPage(*s, 0);
         for (std::size_t r = 0; r < c.rows.size(); ++r) {
             const int row = static_cast<int>(r);
-            EXPECT_EQ(s->row(row), padded(c.rows[r], kCleared)) << "row " << r;
-            EXPECT_EQ(s->attributes(row).substr(0, c.rowAttrs[r].size()), c.rowAttrs[r])
+            EXPECT_EQ(s->screen().text(row), padded(c.rows[r], kCleared)) << "row " << r;
+            EXPECT_EQ(s->screen().attributes(row).substr(0, c.rowAttrs[r].size()), c.rowAttrs[r])
                 << "row " << r;
         }
     }
@@ -289,10 +289,10 @@ TEST(ClearTextArea, DirectClearIsCharacterZeroInTheTextAttributeOnEitherBuffer) 
         EXPECT_EQ(s->viewer.screen.pageAttr, monochrome ? kMonoPageAttr : kTextAttr);
         s->viewer.clearTextArea();
         for (int r = 0; r < 24; ++r) {
-            EXPECT_EQ(s->row(r), repeat(80, kCleared)) << "row " << r;
-            EXPECT_EQ(s->attributes(r), attrs(80, kTextAttr)) << "row " << r;
+            EXPECT_EQ(s->screen().text(r), repeat(80, kCleared)) << "row " << r;
+            EXPECT_EQ(s->screen().attributes(r), attrs(80, kTextAttr)) << "row " << r;
         }
-        EXPECT_EQ(s->row(24).substr(0, 79), texts::kStatusText);
+        EXPECT_EQ(s->screen().text(24).substr(0, 79), texts::kStatusText);
     }
 }
 
@@ -303,10 +303,10 @@ TEST(ClearTextArea, DosClearIsBlanksInThePageAttribute) {
     s->viewer.setCursor(7, 9);
     s->viewer.clearTextArea();
     for (int r = 0; r < 24; ++r) {
-        EXPECT_EQ(s->row(r), repeat(80, ' ')) << "row " << r;
-        EXPECT_EQ(s->attributes(r), attrs(80, kMonoPageAttr)) << "row " << r;
+        EXPECT_EQ(s->screen().text(r), repeat(80, ' ')) << "row " << r;
+        EXPECT_EQ(s->screen().attributes(r), attrs(80, kMonoPageAttr)) << "row " << r;
     }
-    EXPECT_EQ(s->row(24).substr(0, 79), texts::kStatusText);
+    EXPECT_EQ(s->screen().text(24).substr(0, 79), texts::kStatusText);
     EXPECT_EQ(cursorOf(*s), std::make_pair(7, 9));
 }
 
@@ -323,10 +323,10 @@ TEST(DrawLineDirect, AnOverwideLineStaysInItsRow) {
         s->segment.setByte(static_cast<uint16_t>(record + i), '\t');
     }
     drawPage(*s, 0);
-    EXPECT_EQ(s->row(23), repeat(80, ' '));
-    EXPECT_EQ(s->row(22), padded("x", kCleared));
-    EXPECT_EQ(s->row(24).substr(0, 79), texts::kStatusText);
-    EXPECT_EQ(s->attributes(24).substr(0, 79), attrs(79, kStatusAttr));
+    EXPECT_EQ(s->screen().text(23), repeat(80, ' '));
+    EXPECT_EQ(s->screen().text(22), padded("x", kCleared));
+    EXPECT_EQ(s->screen().text(24).substr(0, 79), texts::kStatusText);
+    EXPECT_EQ(s->screen().attributes(24).substr(0, 79), attrs(79, kStatusAttr));
 }
 
 TEST(DrawLineDirect, AnOverwideLineKeepsItsMarksForTheNextLine) {
@@ -334,8 +334,8 @@ TEST(DrawLineDirect, AnOverwideLineKeepsItsMarksForTheNextLine) {
     auto s = started(docimage::Document{"DAY99.TXT", lines});
     s->segment.setByte(static_cast<uint16_t>(layout::kFirstRecordAt + 1), '\t');
     drawPage(*s, 0);
-    EXPECT_EQ(s->row(1), padded("y", kCleared));
-    EXPECT_EQ(s->attributes(1).substr(0, 1), attrs(1, 0x20));
+    EXPECT_EQ(s->screen().text(1), padded("y", kCleared));
+    EXPECT_EQ(s->screen().attributes(1).substr(0, 1), attrs(1, 0x20));
 }
 
 // --- Line ends of DOS output ---------------------------------------------------
@@ -370,8 +370,8 @@ TEST(DrawPageDos, NoLineEndAfterAStoredLengthOf80) {
 TEST(DrawPageDos, MarkBytesGoOutAsCharacters) {
     auto s = started(docimage::Document{"DAY99.TXT", {"\xE0x\xE1\0y"s}}, {}, {"/s"});
     drawPage(*s, 0);
-    EXPECT_EQ(s->row(0).substr(0, 6), "\xE0x\xE1\0y "s);
-    EXPECT_EQ(s->attributes(0), attrs(80, kTextAttr));
+    EXPECT_EQ(s->screen().text(0).substr(0, 6), "\xE0x\xE1\0y "s);
+    EXPECT_EQ(s->screen().attributes(0), attrs(80, kTextAttr));
 }
 
 // A record of length 0 is outside the format: it draws nothing directly and
@@ -385,7 +385,7 @@ TEST(DrawPage, ARecordOfLengthZero) {
     const viewer::Viewer::DrawnLine drawn = direct->viewer.drawLineDirect(lastRecord, 160, 0x5A);
     EXPECT_EQ(drawn.attribute, 0x5A);
     EXPECT_EQ(drawn.next, lastRecord + 1);
-    EXPECT_EQ(direct->row(1), direct->row(2));
+    EXPECT_EQ(direct->screen().text(1), direct->screen().text(2));
 
     auto dos = started(document, {}, {"/s"});
     dos->edge.consoleStdout = false;
@@ -431,8 +431,8 @@ TEST(StatusLine, FillsColumns0To78InTheStatusAttributeAndLeavesColumn79) {
             s->machine.videoWrite(pc::kColourSegment, static_cast<uint16_t>(at + 1), 0x5A);
         }
         c.operation(s->viewer);
-        EXPECT_EQ(s->row(24), std::string(c.text) + "#");
-        EXPECT_EQ(s->attributes(24), attrs(79, kStatusAttr) + "\x5A");
+        EXPECT_EQ(s->screen().text(24), std::string(c.text) + "#");
+        EXPECT_EQ(s->screen().attributes(24), attrs(79, kStatusAttr) + "\x5A");
         EXPECT_EQ(cursorOf(*s), std::make_pair(24, c.cursorColumn));
     }
 }
@@ -441,13 +441,13 @@ TEST(StatusLine, TextsHoldTheArrowsAndTheirColumns) {
     auto s = std::make_unique<Scenario>(testing_support::numberedDocument(3));
     s->viewer.screen.videoSegment = pc::kColourSegment;
     s->viewer.drawStatusLine();
-    const std::string row = s->row(24);
+    const std::string row = s->screen().text(24);
     EXPECT_EQ(row.substr(1, 8), "ESC:Exit");
     EXPECT_EQ(row.substr(68, 2), "\x18\x19");
     EXPECT_EQ(row.substr(72, 4), "PgDn");
     s->viewer.mode.pauseMode = 1;
     s->viewer.drawStatusLine();
-    EXPECT_EQ(s->row(24).substr(67, 12), "ESC to Quit ");
+    EXPECT_EQ(s->screen().text(24).substr(67, 12), "ESC to Quit ");
 }
 
 // --- Retrace waits -------------------------------------------------------------

@@ -1,23 +1,21 @@
 // Export to a file and printing: the bytes written, the questions, what each
 // answer leads to, and every way a write can fail.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "docimage/fixedtexts.h"
 #include "docimage/layout.h"
+#include "support/files.h"
 #include "support/scenario.h"
 
 namespace {
@@ -27,15 +25,11 @@ namespace layout = docimage::layout;
 namespace scan = pc::scan;
 namespace texts = docimage::texts;
 using pc::MouseButton;
-using testing_support::Event;
-using testing_support::Scenario;
+using namespace testing_support;
+using Mode = ScriptedPrinter::Mode;
 using namespace std::string_literals;
 
 constexpr char kExportName[] = "DAY99.TXT";
-constexpr uint8_t kEnter = 0x0D;
-constexpr uint8_t kShiftF6 = 0x59;
-constexpr uint8_t kAlt2 = 0x79;
-constexpr uint8_t kF4 = 0x3E;
 constexpr uint16_t kStartTop = 24;  // the tests of answers start on the second page
 
 // A day's shape in small: a date line, blank lines stored as one blank, a
@@ -73,64 +67,14 @@ std::string expectedText(const docimage::Document& document) {
     return out;
 }
 
-std::string fileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void writeFile(const fs::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
-
-// A fresh directory, current for the life of the object; the directory that
-// was current before is restored and the scratch removed afterwards.
-class ScratchDirectory {
-  public:
-    ScratchDirectory() : previous_(fs::current_path()) {
-        std::string pattern = (fs::temp_directory_path() / "export-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
-        }
-        root_ = pattern;
-        fs::current_path(root_);
-    }
-    ~ScratchDirectory() {
-        fs::current_path(previous_);
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-
-    const fs::path& root() const { return root_; }
-    // Every path under the root, as relative paths.
-    std::set<std::string> contents() const {
-        std::set<std::string> out;
-        for (const auto& entry : fs::recursive_directory_iterator(root_)) {
-            out.insert(entry.path().lexically_relative(root_).string());
-        }
-        return out;
-    }
-
-  private:
-    fs::path previous_;
-    fs::path root_;
-};
 
 // A screen row as direct drawing shows the line: its text, then the 00h
 // characters that the direct clear of the page area leaves.
 std::string pageRow(const std::string& text) {
     return text + std::string(80 - text.size(), '\0');
-}
-
-// Runs start-up and main-loop passes until the program ends or passes run out.
-std::optional<pc::ProgramEnded> runPasses(Scenario& s, int passes) {
-    return s.call([passes](viewer::Viewer& v) {
-        v.startViewer();
-        for (int i = 0; i < passes; ++i) {
-            v.mainLoopPass();
-        }
-    });
 }
 
 // ---------------------------------------------------------------------------
@@ -142,12 +86,12 @@ TEST(ExportFile, HoldsEveryLineExpandedEachEndedByCrLf) {
     // An older, longer file of the same name is replaced, not overwritten in part.
     writeFile(kExportName, std::string(4096, 'z'));
     Scenario s(document);
-    s.edge.extended(scan::kAltF).key('y').key(pc::kEsc);
+    s.edge.feed(ext(scan::kAltF) + chr('y') + chr(pc::kEsc));
 
     const pc::ProgramEnded end = s.run();
 
     EXPECT_FALSE(end.byBreak);
-    const std::string file = fileBytes(kExportName);
+    const std::string file = fileText(kExportName);
     EXPECT_EQ(file, expectedText(document));
     EXPECT_EQ(file.find('\t'), std::string::npos);
     EXPECT_NE(file.find("        \0Psalms  1\r\n"s), std::string::npos);
@@ -158,7 +102,7 @@ TEST(ExportFile, YesHandsBackZeroWithBothFlagsSetAndTheFileClosed) {
     ScratchDirectory scratch;
     const docimage::Document document = fixtureDocument();
     Scenario s(document);
-    s.edge.key('y');
+    s.edge.feed(chr('y'));
     viewer::KeyCode answer = 0xFFFF;
 
     EXPECT_FALSE(s.call([&](viewer::Viewer& v) {
@@ -172,14 +116,14 @@ TEST(ExportFile, YesHandsBackZeroWithBothFlagsSetAndTheFileClosed) {
     EXPECT_EQ(s.viewer.view.forceRedraw, 1);
     EXPECT_EQ(s.viewer.view.lineCounter, document.lines.size());
     EXPECT_EQ(s.machine.openFiles(), 0u);
-    EXPECT_EQ(fileBytes(kExportName), expectedText(document));
+    EXPECT_EQ(fileText(kExportName), expectedText(document));
 }
 
 TEST(ExportFile, SecondExportCreatesTheFileAgainWithTheSameBytes) {
     ScratchDirectory scratch;
     const docimage::Document document = fixtureDocument();
     Scenario s(document);
-    s.edge.key('y').key('y');
+    s.edge.feed(chr('y') + chr('y'));
 
     EXPECT_FALSE(s.call([&](viewer::Viewer& v) {
         v.startViewer();
@@ -188,7 +132,7 @@ TEST(ExportFile, SecondExportCreatesTheFileAgainWithTheSameBytes) {
         v.exportText();
     }));
 
-    EXPECT_EQ(fileBytes(kExportName), expectedText(document));
+    EXPECT_EQ(fileText(kExportName), expectedText(document));
     EXPECT_EQ(s.viewer.header().exportName(), kExportName);
 }
 
@@ -196,18 +140,18 @@ TEST(PrintStream, IsTheExportFileByteForByte) {
     ScratchDirectory scratch;
     const docimage::Document document = fixtureDocument();
     Scenario s(document);
-    s.edge.extended(scan::kAltH).key('y').extended(scan::kAltF).key('y').key(pc::kEsc);
+    s.edge.feed(ext(scan::kAltH) + chr('y') + ext(scan::kAltF) + chr('y') + chr(pc::kEsc));
 
     s.run();
 
-    EXPECT_EQ(s.edge.printerBytes, expectedText(document));
-    EXPECT_EQ(fileBytes(kExportName), s.edge.printerBytes);
+    EXPECT_EQ(s.edge.printer.bytes, expectedText(document));
+    EXPECT_EQ(fileText(kExportName), s.edge.printer.bytes);
 }
 
 TEST(PrintStream, YesHandsBackTheLastLineEndCountWithBothFlagsSet) {
     const docimage::Document document = fixtureDocument();
     Scenario s(document);
-    s.edge.key('y');
+    s.edge.feed(chr('y'));
     viewer::KeyCode answer = 0xFFFF;
 
     EXPECT_FALSE(s.call([&](viewer::Viewer& v) {
@@ -245,9 +189,9 @@ class Question : public testing::TestWithParam<QuestionCase> {};
 TEST_P(Question, StandsAtRowTenOverTheClearedPage) {
     const QuestionCase& c = GetParam();
     Scenario s(fixtureDocument(), {}, c.arguments);
-    s.edge.extended(c.command).key('n');
+    s.edge.feed(ext(c.command) + chr('n'));
 
-    EXPECT_FALSE(runPasses(s, 1));
+    EXPECT_FALSE(s.runPasses(1));
 
     const bool direct = c.arguments.empty();
     const char blank = direct ? '\0' : ' ';
@@ -259,10 +203,10 @@ TEST_P(Question, StandsAtRowTenOverTheClearedPage) {
                                          ? std::string(column, blank) + std::string(c.question) +
                                                std::string(80 - column - c.question.size(), blank)
                                          : std::string(80, blank);
-        EXPECT_EQ(s.row(r), expected) << "row " << r;
-        EXPECT_EQ(s.attributes(r), std::string(80, cleared)) << "row " << r;
+        EXPECT_EQ(s.screen().text(r), expected) << "row " << r;
+        EXPECT_EQ(s.screen().attributes(r), std::string(80, cleared)) << "row " << r;
     }
-    EXPECT_EQ(s.row(24).substr(0, texts::kStatusText.size()), texts::kStatusText);
+    EXPECT_EQ(s.screen().text(24).substr(0, texts::kStatusText.size()), texts::kStatusText);
     const pc::CursorInfo cursor = s.machine.biosReadCursor(0);
     EXPECT_EQ(cursor.row, 10);
     EXPECT_EQ(cursor.column, c.column + static_cast<int>(c.question.size()));
@@ -289,7 +233,7 @@ enum class After {
 struct AnswerCase {
     const char* name;
     uint8_t command;
-    std::vector<Event> answer;
+    Script answer;
     After after;
     bool writes;
 };
@@ -304,7 +248,7 @@ TEST_P(Answer, LeadsWhereTheKeyStepTakesIt) {
     ScratchDirectory scratch;
     const docimage::Document document = fixtureDocument();
     Scenario s(document);
-    s.edge.extended(scan::kPgDn).extended(c.command).push(c.answer);
+    s.edge.feed(ext(scan::kPgDn) + ext(c.command) + c.answer);
 
     const pc::ProgramEnded end = s.run();
 
@@ -314,77 +258,50 @@ TEST_P(Answer, LeadsWhereTheKeyStepTakesIt) {
         EXPECT_TRUE(end.byBreak) << "the program should go on until the keys run out";
         const uint16_t top = c.after == After::NextPage ? kStartTop + 24 : kStartTop;
         EXPECT_EQ(s.viewer.view.pageTop, top);
-        EXPECT_EQ(s.row(0), pageRow(document.lines[top]));
+        EXPECT_EQ(s.screen().text(0), pageRow(document.lines[top]));
         EXPECT_EQ(s.viewer.view.forceRedraw, c.after == After::NextPage ? 1 : 0);
-        EXPECT_EQ(s.row(24).substr(0, texts::kStatusText.size()), texts::kStatusText);
+        EXPECT_EQ(s.screen().text(24).substr(0, texts::kStatusText.size()), texts::kStatusText);
     }
 
     const std::string written = c.command == scan::kAltF
-                                    ? (fs::exists(kExportName) ? fileBytes(kExportName) : "")
-                                    : s.edge.printerBytes;
+                                    ? (fs::exists(kExportName) ? fileText(kExportName) : "")
+                                    : s.edge.printer.bytes;
     EXPECT_EQ(written, c.writes ? expectedText(document) : "");
 }
-
-const Event kRightClick[] = {Event::press(MouseButton::Right), Event::release(MouseButton::Right)};
 
 INSTANTIATE_TEST_SUITE_P(
     ExportAndPrint, Answer,
     testing::Values(
-        AnswerCase{"ExportN", scan::kAltF, {Event::key('n')}, After::SameTop, false},
-        AnswerCase{"ExportEnter", scan::kAltF, {Event::key(kEnter)}, After::SameTop, false},
-        AnswerCase{
-            "ExportDigitOpensNoPrompt", scan::kAltF, {Event::key('3')}, After::SameTop, false},
-        AnswerCase{"ExportFOpensNoFind", scan::kAltF, {Event::key('F')}, After::SameTop, false},
-        AnswerCase{"ExportLowerF", scan::kAltF, {Event::key('f')}, After::SameTop, false},
-        AnswerCase{"ExportR", scan::kAltF, {Event::key('R')}, After::SameTop, false},
-        AnswerCase{"ExportLowerR", scan::kAltF, {Event::key('r')}, After::SameTop, false},
-        AnswerCase{"ExportF1OpensNoHelp",
-                   scan::kAltF,
-                   {Event::extended(scan::kF1)},
-                   After::SameTop,
+        AnswerCase{"ExportN", scan::kAltF, chr('n'), After::SameTop, false},
+        AnswerCase{"ExportEnter", scan::kAltF, chr(pc::kCarriageReturn), After::SameTop, false},
+        AnswerCase{"ExportDigitOpensNoPrompt", scan::kAltF, chr('3'), After::SameTop, false},
+        AnswerCase{"ExportFOpensNoFind", scan::kAltF, chr('F'), After::SameTop, false},
+        AnswerCase{"ExportLowerF", scan::kAltF, chr('f'), After::SameTop, false},
+        AnswerCase{"ExportR", scan::kAltF, chr('R'), After::SameTop, false},
+        AnswerCase{"ExportLowerR", scan::kAltF, chr('r'), After::SameTop, false},
+        AnswerCase{"ExportF1OpensNoHelp", scan::kAltF, ext(scan::kF1), After::SameTop, false},
+        AnswerCase{"ExportAltFAsksNothingMore", scan::kAltF, ext(scan::kAltF), After::SameTop,
                    false},
-        AnswerCase{"ExportAltFAsksNothingMore",
-                   scan::kAltF,
-                   {Event::extended(scan::kAltF)},
-                   After::SameTop,
+        AnswerCase{"ExportUnassignedKey", scan::kAltF, ext(scan::kF4), After::SameTop, false},
+        AnswerCase{"ExportPgDnMovesOn", scan::kAltF, ext(scan::kPgDn), After::NextPage, false},
+        AnswerCase{"ExportEscQuits", scan::kAltF, chr(pc::kEsc), After::Quits, false},
+        AnswerCase{"ExportRightButtonQuits", scan::kAltF, click(MouseButton::Right), After::Quits,
                    false},
-        AnswerCase{
-            "ExportUnassignedKey", scan::kAltF, {Event::extended(kF4)}, After::SameTop, false},
-        AnswerCase{"ExportPgDnMovesOn",
-                   scan::kAltF,
-                   {Event::extended(scan::kPgDn)},
-                   After::NextPage,
-                   false},
-        AnswerCase{"ExportEscQuits", scan::kAltF, {Event::key(pc::kEsc)}, After::Quits, false},
-        AnswerCase{"ExportRightButtonQuits",
-                   scan::kAltF,
-                   {kRightClick[0], kRightClick[1]},
-                   After::Quits,
-                   false},
-        AnswerCase{"ExportUpperY", scan::kAltF, {Event::key('Y')}, After::SameTop, true},
-        AnswerCase{"ExportLowerY", scan::kAltF, {Event::key('y')}, After::SameTop, true},
-        AnswerCase{"ExportShiftF6", scan::kAltF, {Event::extended(kShiftF6)}, After::SameTop, true},
-        AnswerCase{"ExportAlt2", scan::kAltF, {Event::extended(kAlt2)}, After::SameTop, true},
-        AnswerCase{"PrintN", scan::kAltH, {Event::key('n')}, After::SameTop, false},
-        AnswerCase{"PrintEnter", scan::kAltH, {Event::key(kEnter)}, After::SameTop, false},
-        AnswerCase{
-            "PrintEscOnlyRedraws", scan::kAltH, {Event::key(pc::kEsc)}, After::SameTop, false},
-        AnswerCase{"PrintRightButtonOnlyRedraws",
-                   scan::kAltH,
-                   {kRightClick[0], kRightClick[1]},
-                   After::SameTop,
-                   false},
-        AnswerCase{"PrintPgDnOnlyRedraws",
-                   scan::kAltH,
-                   {Event::extended(scan::kPgDn)},
-                   After::SameTop,
-                   false},
-        AnswerCase{
-            "PrintDigitOpensNoPrompt", scan::kAltH, {Event::key('3')}, After::SameTop, false},
-        AnswerCase{"PrintUpperY", scan::kAltH, {Event::key('Y')}, After::SameTop, true},
-        AnswerCase{"PrintLowerY", scan::kAltH, {Event::key('y')}, After::SameTop, true},
-        AnswerCase{"PrintShiftF6", scan::kAltH, {Event::extended(kShiftF6)}, After::SameTop, true},
-        AnswerCase{"PrintAlt2", scan::kAltH, {Event::extended(kAlt2)}, After::SameTop, true}),
+        AnswerCase{"ExportUpperY", scan::kAltF, chr('Y'), After::SameTop, true},
+        AnswerCase{"ExportLowerY", scan::kAltF, chr('y'), After::SameTop, true},
+        AnswerCase{"ExportShiftF6", scan::kAltF, ext(scan::kShiftF6), After::SameTop, true},
+        AnswerCase{"ExportAlt2", scan::kAltF, ext(scan::kAlt2), After::SameTop, true},
+        AnswerCase{"PrintN", scan::kAltH, chr('n'), After::SameTop, false},
+        AnswerCase{"PrintEnter", scan::kAltH, chr(pc::kCarriageReturn), After::SameTop, false},
+        AnswerCase{"PrintEscOnlyRedraws", scan::kAltH, chr(pc::kEsc), After::SameTop, false},
+        AnswerCase{"PrintRightButtonOnlyRedraws", scan::kAltH, click(MouseButton::Right),
+                   After::SameTop, false},
+        AnswerCase{"PrintPgDnOnlyRedraws", scan::kAltH, ext(scan::kPgDn), After::SameTop, false},
+        AnswerCase{"PrintDigitOpensNoPrompt", scan::kAltH, chr('3'), After::SameTop, false},
+        AnswerCase{"PrintUpperY", scan::kAltH, chr('Y'), After::SameTop, true},
+        AnswerCase{"PrintLowerY", scan::kAltH, chr('y'), After::SameTop, true},
+        AnswerCase{"PrintShiftF6", scan::kAltH, ext(scan::kShiftF6), After::SameTop, true},
+        AnswerCase{"PrintAlt2", scan::kAltH, ext(scan::kAlt2), After::SameTop, true}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -394,40 +311,17 @@ INSTANTIATE_TEST_SUITE_P(
 // The question and the message as the console shows them from the question's
 // column on: the message follows the question and wraps into row 11.
 void expectWriteErrorAfterQuestion(const Scenario& s, std::string_view question, int column) {
-    const std::string shown = s.row(10).substr(static_cast<std::size_t>(column)) + s.row(11);
+    const std::string shown =
+        s.screen().text(10).substr(static_cast<std::size_t>(column)) + s.screen().text(11);
     const std::string expected = std::string(question) + "DOS Write Error.";
     EXPECT_EQ(shown.substr(0, expected.size()), expected);
-    EXPECT_EQ(s.row(24).substr(0, texts::kStatusText.size()), texts::kStatusText)
+    EXPECT_EQ(s.screen().text(24).substr(0, texts::kStatusText.size()), texts::kStatusText)
         << "the screen should not be reset";
-}
-
-// A printer device that answers one write, the one after the first `good`,
-// with `then`, and takes every other write whole: only that one loss can
-// stop the print.
-std::function<pc::WriteResult(std::span<const uint8_t>)> printerThatFails(
-    int good, std::function<pc::WriteResult(std::size_t)> then) {
-    auto writes = std::make_shared<int>(0);
-    return [=](std::span<const uint8_t> bytes) -> pc::WriteResult {
-        if ((*writes)++ == good) {
-            return then(bytes.size());
-        }
-        return {true, static_cast<uint16_t>(bytes.size())};
-    };
-}
-
-pc::WriteResult failure(std::size_t) {
-    return {false, pc::kErrorAccessDenied};
-}
-pc::WriteResult shortByOne(std::size_t asked) {
-    return {true, static_cast<uint16_t>(asked - 1)};
-}
-pc::WriteResult nothingTaken(std::size_t) {
-    return {true, 0};
 }
 
 struct PrinterFailureCase {
     const char* name;
-    std::function<void(testing_support::ScriptedEdge&)> arrange;
+    testing_support::ScriptedPrinter printer;
 };
 void PrintTo(const PrinterFailureCase& c, std::ostream* os) {
     *os << c.name;
@@ -438,41 +332,33 @@ class PrinterFailure : public testing::TestWithParam<PrinterFailureCase> {};
 TEST_P(PrinterFailure, EndsWithTheWriteError) {
     const docimage::Document document = fixtureDocument();
     Scenario s(document);
-    GetParam().arrange(s.edge);
-    s.edge.extended(scan::kAltH).key('y').key(pc::kEsc);
+    s.edge.printer = GetParam().printer;
+    s.edge.feed(ext(scan::kAltH) + chr('y') + chr(pc::kEsc));
 
-    const std::optional<pc::ProgramEnded> end = runPasses(s, 2);
+    const std::optional<pc::ProgramEnded> end = s.runPasses(2);
 
     ASSERT_TRUE(end);
     EXPECT_FALSE(end->byBreak);
     EXPECT_EQ(end->exitCode, 0);
     expectWriteErrorAfterQuestion(s, texts::kPrinterQuestion, 29);
     const std::string full = expectedText(document);
-    EXPECT_LT(s.edge.printerBytes.size(), full.size());
-    EXPECT_EQ(full.substr(0, s.edge.printerBytes.size()), s.edge.printerBytes);
+    EXPECT_LT(s.edge.printer.bytes.size(), full.size());
+    EXPECT_EQ(full.substr(0, s.edge.printer.bytes.size()), s.edge.printer.bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EveryWayAWriteIsLost, PrinterFailure,
-    testing::Values(
-        PrinterFailureCase{"DescriptorClosed", [](auto& edge) { edge.printerOpen = false; }},
-        PrinterFailureCase{"EveryWriteFails", [](auto& edge) { edge.printerFails = true; }},
-        PrinterFailureCase{
-            "FirstLineShort",
-            [](auto& edge) { edge.printerDevice = printerThatFails(0, shortByOne); }},
-        PrinterFailureCase{"FirstLineEndFails",
-                           [](auto& edge) { edge.printerDevice = printerThatFails(1, failure); }},
-        PrinterFailureCase{
-            "FirstLineEndShort",
-            [](auto& edge) { edge.printerDevice = printerThatFails(1, shortByOne); }},
-        PrinterFailureCase{"LastLineEndTakesNothing",
-                           [](auto& edge) {
-                               edge.printerDevice = printerThatFails(
-                                   2 * static_cast<int>(fixtureDocument().lines.size()) - 1,
-                                   nothingTaken);
-                           }},
-        PrinterFailureCase{"LaterLineFails",
-                           [](auto& edge) { edge.printerDevice = printerThatFails(6, failure); }}),
+    testing::Values(PrinterFailureCase{"DescriptorClosed", {Mode::Closed}},
+                    PrinterFailureCase{"EveryWriteFails", {Mode::Fails}},
+                    // Each of the rest loses one write and takes every other
+                    // whole: only that one loss can stop the print.
+                    PrinterFailureCase{"FirstLineShort", {Mode::WritesShort, 0}},
+                    PrinterFailureCase{"FirstLineEndFails", {Mode::Fails, 1}},
+                    PrinterFailureCase{"FirstLineEndShort", {Mode::WritesShort, 1}},
+                    PrinterFailureCase{"LastLineEndTakesNothing",
+                                       {Mode::TakesNothing,
+                                        2 * static_cast<int>(fixtureDocument().lines.size()) - 1}},
+                    PrinterFailureCase{"LaterLineFails", {Mode::Fails, 6}}),
     [](const auto& test) { return std::string(test.param.name); });
 
 struct ExportFailureCase {
@@ -501,9 +387,9 @@ TEST_P(ExportFailure, EndsWithTheWriteErrorAndMakesNoFile) {
     std::vector<uint8_t> stored(c.storedName.begin(), c.storedName.end());
     stored.push_back(0);
     s.segment.write(layout::kExportNameAt, stored);
-    s.edge.extended(scan::kAltF).key('y').key(pc::kEsc);
+    s.edge.feed(ext(scan::kAltF) + chr('y') + chr(pc::kEsc));
 
-    const std::optional<pc::ProgramEnded> end = runPasses(s, 2);
+    const std::optional<pc::ProgramEnded> end = s.runPasses(2);
 
     ASSERT_TRUE(end);
     EXPECT_FALSE(end->byBreak);

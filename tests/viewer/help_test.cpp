@@ -18,10 +18,8 @@ namespace layout = docimage::layout;
 namespace scan = pc::scan;
 namespace texts = docimage::texts;
 using pc::MouseButton;
-using testing_support::Event;
-using testing_support::Scenario;
+using namespace testing_support;
 
-constexpr uint8_t kF4 = 0x3E;
 constexpr uint8_t kThirdMarkAttr = 0x3C;  // patched in, so the window's colour is the header's
 constexpr uint8_t kMonochromeHelpAttr = 0x0F;
 constexpr int kTargetLine = 30;  // on the page at 24, row 6
@@ -50,8 +48,8 @@ struct Screen {
 Screen snapshot(const Scenario& s) {
     Screen screen;
     for (int r = 0; r < 25; ++r) {
-        screen.chars[static_cast<std::size_t>(r)] = s.row(r);
-        screen.attrs[static_cast<std::size_t>(r)] = s.attributes(r);
+        screen.chars[static_cast<std::size_t>(r)] = s.screen().text(r);
+        screen.attrs[static_cast<std::size_t>(r)] = s.screen().attributes(r);
     }
     return screen;
 }
@@ -88,21 +86,12 @@ struct Viewing {
     std::optional<pc::ProgramEnded> end;
 };
 
-Viewing viewHelp(Scenario& s, const std::vector<Event>& typedAtBox,
-                 const std::vector<Event>& closer) {
+Viewing viewHelp(Scenario& s, const Script& typedAtBox, const Script& closer) {
     // F4 withdraws the redraw, so the page stays as drawn until F1.
-    s.edge.extended(scan::kPgDn).extended(kF4).extended(scan::kF1);
-    for (const Event& e : typedAtBox) {
-        s.edge.push({e});
-    }
-    s.edge.push(closer);
+    s.edge.feed(ext(scan::kPgDn) + ext(scan::kF4) + ext(scan::kF1) + typedAtBox + closer);
 
     Viewing viewing;
-    EXPECT_FALSE(s.call([](viewer::Viewer& v) {
-        v.startViewer();
-        v.mainLoopPass();
-        v.mainLoopPass();
-    }));
+    EXPECT_FALSE(s.runPasses(2));
     viewing.before = snapshot(s);
     EXPECT_FALSE(s.call([&](viewer::Viewer& v) { viewing.quit = v.mainLoopPass(); }));
     viewing.shown = snapshot(s);
@@ -111,7 +100,7 @@ Viewing viewHelp(Scenario& s, const std::vector<Event>& typedAtBox,
     return viewing;
 }
 
-const std::vector<Event> kEscape{Event::key(pc::kEsc)};
+const Script kEscape = chr(pc::kEsc);
 
 struct DisplayCase {
     const char* name;
@@ -156,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct KeysCase {
     const char* name;
-    std::vector<Event> typedAtBox;
-    std::vector<Event> closer;
+    Script typedAtBox;  // each event in a pump of its own
+    Script closer;
 };
 void PrintTo(const KeysCase& c, std::ostream* os) {
     *os << c.name;
@@ -184,33 +173,29 @@ TEST_P(HelpBoxKeys, ChangeNothingUntilTheBoxCloses) {
     expectSameScreen(viewing.after, viewing.before, "after the redraw");
 }
 
-const Event kRightPress = Event::press(MouseButton::Right);
-const Event kRightRelease = Event::release(MouseButton::Right);
-const Event kLeftPress = Event::press(MouseButton::Left);
-const Event kLeftRelease = Event::release(MouseButton::Left);
-
 INSTANTIATE_TEST_SUITE_P(
     TypedAtTheBox, HelpBoxKeys,
-    testing::Values(
-        KeysCase{"EscCloses", {}, kEscape},
-        KeysCase{"RightButtonCloses", {}, {kRightPress, kRightRelease}},
-        KeysCase{"F1Again", {Event::extended(scan::kF1)}, kEscape},
-        KeysCase{"Navigation",
-                 {Event::extended(scan::kPgDn), Event::extended(scan::kPgUp),
-                  Event::extended(scan::kDown), Event::extended(scan::kUp),
-                  Event::extended(scan::kHome), Event::extended(scan::kEnd)},
-                 kEscape},
-        KeysCase{"LeftClicks", {kLeftPress, kLeftRelease, kLeftPress, kLeftRelease}, kEscape},
-        KeysCase{"MouseMotion", {Event::motion(0, 64), Event::motion(0, -32)}, kEscape},
-        KeysCase{"CommandsAndDigits",
-                 {Event::key('5'), Event::key('F'), Event::key('r'), Event::extended(scan::kAltF),
-                  Event::extended(scan::kAltH), Event::extended(scan::kF2)},
-                 kEscape}),
+    testing::Values(KeysCase{"EscCloses", {}, kEscape},
+                    KeysCase{"RightButtonCloses", {}, click(MouseButton::Right)},
+                    KeysCase{"F1Again", ext(scan::kF1), kEscape},
+                    KeysCase{"Navigation",
+                             ext(scan::kPgDn) + ext(scan::kPgUp) + ext(scan::kDown) +
+                                 ext(scan::kUp) + ext(scan::kHome) + ext(scan::kEnd),
+                             kEscape},
+                    KeysCase{"LeftClicks",
+                             press(MouseButton::Left) + release(MouseButton::Left) +
+                                 press(MouseButton::Left) + release(MouseButton::Left),
+                             kEscape},
+                    KeysCase{"MouseMotion", motion(0, 64) + motion(0, -32), kEscape},
+                    KeysCase{"CommandsAndDigits",
+                             chr('5') + chr('F') + chr('r') + ext(scan::kAltF) + ext(scan::kAltH) +
+                                 ext(scan::kF2),
+                             kEscape}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(HelpBox, HandsBackZeroWithForceRedrawSetAndTheRedrawRequestUntouched) {
     Scenario s(wideDocument());
-    s.edge.key(pc::kEsc);
+    s.edge.feed(chr(pc::kEsc));
     viewer::KeyCode key = 0xFFFF;
 
     EXPECT_FALSE(s.call([&](viewer::Viewer& v) {
@@ -231,15 +216,12 @@ TEST(HelpBox, HandsBackZeroWithForceRedrawSetAndTheRedrawRequestUntouched) {
 // the box forgets it, and the redraw shows it no more.
 TEST(HelpBox, ClosingItTakesTheHighlightAway) {
     Scenario s(wideDocument());
-    s.edge.key('F').text("target").key('\r').extended(scan::kF1).key(pc::kEsc);
+    s.edge.feed(chr('F') + typed("target") + chr('\r') + ext(scan::kF1) + chr(pc::kEsc));
     const int row = kTargetLine - 24;
-    const auto cellAttr = [&s](int r, int c) { return s.buffer().attribute(r, c); };
+    const auto cellAttr = [&s](int r, int c) { return s.screen().attribute(r, c); };
 
-    EXPECT_FALSE(s.call([](viewer::Viewer& v) {
-        v.startViewer();
-        v.mainLoopPass();  // the find prompt and the search
-        v.mainLoopPass();  // the page with the match, then the help box
-    }));
+    // The find prompt and the search, then the page with the match and the help box.
+    EXPECT_FALSE(s.runPasses(2));
     ASSERT_EQ(s.viewer.view.pageTop, 24);
     EXPECT_NE(cellAttr(row, kTargetColumn), cellAttr(row, kTargetColumn + 10))
         << "the match should be highlighted while the box is up";

@@ -12,8 +12,7 @@
 namespace {
 
 using pc::MouseButton;
-using testing_support::Event;
-using testing_support::Scenario;
+using namespace testing_support;
 using viewer::KeyCode;
 
 constexpr KeyCode kUp = 0x0048;
@@ -43,7 +42,7 @@ Event letterK() {
     return Event::key('k');
 }
 // A pass that brings nothing: pending mouse state is read in it.
-const Batch kIdle{Event::nothing()};
+const Batch kIdle{};
 
 struct KeyCase {
     const char* name;
@@ -107,7 +106,7 @@ TEST(ReadKey, KeysAndMouseEventsInPollOrder) {
         auto s = std::make_unique<Scenario>(testing_support::numberedDocument(3));
         s->edge.mouse = c.mouse;
         for (const Batch& batch : c.batches) {
-            s->edge.push(batch);
+            s->edge.feed(together(batch));
         }
         s->viewer.detectMouse();
         EXPECT_EQ(s->viewer.screen.mousePresent, c.mouse ? 1 : 0);
@@ -124,14 +123,15 @@ TEST(DetectMouse, MotionBeforeStartUpNeverBecomesAKey) {
     auto s = std::make_unique<Scenario>(testing_support::numberedDocument(3));
     s->machine.mouseMotion(0, 500);
     s->viewer.detectMouse();
-    s->edge.push(kIdle).push({letterK()});
+    s->edge.feed(idle() + together({letterK()}));
     EXPECT_EQ(s->viewer.readKey(), kLetterK);
 }
 
 TEST(DetectMouse, WithoutADriverOnlyTheResetCallsIt) {
     auto s = std::make_unique<Scenario>(testing_support::numberedDocument(3));
     s->edge.mouse = false;
-    s->edge.idle().idle().push({pressLeft(), vertical(100)}).idle().push({letterK()});
+    s->edge.feed(idle() + idle() + together({pressLeft(), vertical(100)}) + idle() +
+                 together({letterK()}));
     s->viewer.detectMouse();
     EXPECT_EQ(s->viewer.readKey(), kLetterK);
     EXPECT_EQ(s->machine.mouseDriverCalls(), 1);
@@ -140,7 +140,7 @@ TEST(DetectMouse, WithoutADriverOnlyTheResetCallsIt) {
 // The key wait has no time-out: idle passes go on until something comes.
 TEST(ReadKey, IdlePassesGoOnUntilAnEvent) {
     auto s = std::make_unique<Scenario>(testing_support::numberedDocument(3));
-    s->edge.idle().idle().idle().push({pressLeft(), releaseLeft()});
+    s->edge.feed(idle() + idle() + idle() + together({pressLeft(), releaseLeft()}));
     s->viewer.detectMouse();
     EXPECT_EQ(s->viewer.readKey(), kPgDn);
     EXPECT_EQ(s->edge.pendingBatches(), 0u);

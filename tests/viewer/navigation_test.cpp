@@ -54,12 +54,12 @@ const std::vector<MoveCase> kMoves = {
     {"page 0 keeps the page", 380, pgDn(2) + pageJump(0), 48},
     {"page 17 starts past the end", 380, pgDn(2) + pageJump(17), 48},
     {"page 999 starts past the end", 380, pgDn(2) + pageJump(999), 48},
-    {"an unassigned key leaves the line counter at the top: PgDn", 380, pgDn(2) + ext(kF4) + pgDn(),
-     48},
-    {"an unassigned key leaves the line counter at the top: Down", 380, pgDn(2) + ext(kF4) + kDown,
-     25},
-    {"an unassigned key leaves the line counter at the top: PgUp", 380, pgDn(2) + ext(kF4) + kPgUp,
-     0},
+    {"an unassigned key leaves the line counter at the top: PgDn", 380,
+     pgDn(2) + ext(scan::kF4) + pgDn(), 48},
+    {"an unassigned key leaves the line counter at the top: Down", 380,
+     pgDn(2) + ext(scan::kF4) + kDown, 25},
+    {"an unassigned key leaves the line counter at the top: PgUp", 380,
+     pgDn(2) + ext(scan::kF4) + kPgUp, 0},
     {"25 lines: PgDn shows the last line alone", 25, pgDn(), 24},
     {"25 lines: Down from the last line", 25, pgDn() + kDown, 2},
     {"24 lines: PgDn draws the first page again", 24, pgDn(), 0},
@@ -102,19 +102,19 @@ const std::vector<RedrawCase> kRedrawWays = {
     {"navigation key with forceRedraw keeps it", ext(scan::kPgDn), 1, false, 1, 1, 130},
     {"navigation key without forceRedraw", ext(scan::kDown), 0, false, 1, 0, 107},
     {"Home keeps forceRedraw", ext(scan::kHome), 1, false, 1, 1, 0},
-    {"unassigned key with forceRedraw: the page again", ext(kF4), 1, false, 1, 0, 100},
-    {"unassigned key without forceRedraw: no redraw", ext(kF4), 0, false, 0, 0, 100},
+    {"unassigned key with forceRedraw: the page again", ext(scan::kF4), 1, false, 1, 0, 100},
+    {"unassigned key without forceRedraw: no redraw", ext(scan::kF4), 0, false, 0, 0, 100},
     {"0000h with forceRedraw, as after the help box", ext(0x00), 1, false, 1, 0, 100},
     {"a search keeps the request and forceRedraw", chr('r'), 1, false, 1, 1, 100},
-    {"ESC quits and leaves the line counter", chr(kEscKey), 1, true, 1, 1, 130},
-    {"a target of FFFFh becomes line 0", ext(kF4), 0, false, 0, 0, 0, 0xFFFF},
+    {"ESC quits and leaves the line counter", chr(pc::kEsc), 1, true, 1, 1, 130},
+    {"a target of FFFFh becomes line 0", ext(scan::kF4), 0, false, 0, 0, 0, 0xFFFF},
 };
 
 TEST(KeyStep, RedrawProtocol) {
     for (const RedrawCase& way : kRedrawWays) {
         SCOPED_TRACE(way.name);
         Scenario scenario(numberedDocument(380));
-        feed(scenario.edge, way.key);
+        scenario.edge.feed(way.key);
         viewer::ViewState& view = scenario.viewer.view;
         view.pageTop = way.pageTop;
         view.lineCounter = 130;
@@ -132,7 +132,7 @@ TEST(KeyStep, RedrawProtocol) {
 
 TEST(KeyStep, RightButtonQuits) {
     Scenario scenario(numberedDocument(380));
-    scenario.edge.click(pc::MouseButton::Right);
+    scenario.edge.feed(click(pc::MouseButton::Right));
     scenario.viewer.screen.mousePresent = 1;
     scenario.viewer.view.lineCounter = 24;
     bool quit = false;
@@ -143,7 +143,7 @@ TEST(KeyStep, RightButtonQuits) {
 
 TEST(KeyStep, EveryKeyWithoutSearchForgetsTheMatch) {
     Scenario scenario(numberedDocument(380));
-    feed(scenario.edge, ext(scan::kPgDn));
+    scenario.edge.feed(ext(scan::kPgDn));
     viewer::SearchState& search = scenario.viewer.search;
     search.highlightOn = 1;
     search.matchRow = 5;
@@ -167,7 +167,7 @@ TEST(KeyStep, EveryKeyWithoutSearchForgetsTheMatch) {
 
 TEST(KeyStep, UnassignedKeyDrawsNothing) {
     auto scenario = std::make_unique<Scenario>(numberedDocument(380));
-    feed(scenario->edge, pgDn(2) + ext(kF4));
+    scenario->edge.feed(pgDn(2) + ext(scan::kF4));
     scenario->run();
     // The page at 48 stays on the screen, and the line counter is back at its
     // top: a drawing would have left it at 72.
@@ -187,10 +187,10 @@ struct PauseCase {
 };
 
 const std::vector<PauseCase> kPauseRuns = {
-    {"PgUp, a mouse movement, then a key after the last page",
-     kPgUp + Script{Event::motion(0, 40)} + chr('q'), true, 0, 0},
-    {"ESC on the first page", chr(kEscKey), false, 24, 34},
-    {"ESC on the last page", chr(' ') + chr(' ') + chr(kEscKey), true, 24, 34},
+    {"PgUp, a mouse movement, then a key after the last page", kPgUp + motion(0, 40) + chr('q'),
+     true, 0, 0},
+    {"ESC on the first page", chr(pc::kEsc), false, 24, 34},
+    {"ESC on the last page", chr(' ') + chr(' ') + chr(pc::kEsc), true, 24, 34},
 };
 
 TEST(PauseMode, PagesToTheEndAndStops) {
@@ -198,7 +198,7 @@ TEST(PauseMode, PagesToTheEndAndStops) {
         SCOPED_TRACE(run.name);
         Scenario scenario(numberedDocument(50), {}, {"/p"});
         scenario.edge.consoleStdout = false;
-        feed(scenario.edge, run.keys);
+        scenario.edge.feed(run.keys);
         const pc::ProgramEnded end = scenario.run();
         EXPECT_FALSE(end.byBreak) << "the program did not end by itself";
         EXPECT_EQ(end.exitCode, 0);
@@ -218,7 +218,7 @@ TEST(PauseMode, EveryKeyIsTheNextPage) {
     for (const Script& key : keys) {
         Scenario scenario(numberedDocument(380));
         scenario.viewer.mode.pauseMode = 1;
-        feed(scenario.edge, key);
+        scenario.edge.feed(key);
         scenario.viewer.view.pageTop = 24;
         scenario.viewer.view.lineCounter = 48;
         scenario.viewer.view.redrawPending = 0;

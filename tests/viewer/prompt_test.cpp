@@ -28,21 +28,23 @@ struct PageEntryCase {
 };
 
 const std::vector<PageEntryCase> kPageEntries = {
-    {"a digit, then Enter: the page is drawn again where it is", chr('5') + chr(kEnterKey), 96,
-     120},
-    {"a digit, then 1, 2, Enter: page 12", chr('5') + typed("12") + chr(kEnterKey), 264, 288},
+    {"a digit, then Enter: the page is drawn again where it is",
+     chr('5') + chr(pc::kCarriageReturn), 96, 120},
+    {"a digit, then 1, 2, Enter: page 12", chr('5') + typed("12") + chr(pc::kCarriageReturn), 264,
+     288},
     {"a digit, then 0, 0, 7: the third digit ends the entry", chr('5') + typed("007"), 144, 168},
     {"a digit, then 1, backspace, 3, Enter: page 3",
-     chr('5') + chr('1') + chr(kBackspaceKey) + chr('3') + chr(kEnterKey), 48, 72},
+     chr('5') + chr('1') + chr(pc::kBackspace) + chr('3') + chr(pc::kCarriageReturn), 48, 72},
     {"backspace first takes nothing away",
-     chr('5') + chr(kBackspaceKey) + chr('2') + chr(kEnterKey), 24, 48},
+     chr('5') + chr(pc::kBackspace) + chr('2') + chr(pc::kCarriageReturn), 24, 48},
     {"letters, blanks, punctuation and bytes from 80h up are ignored",
-     chr('5') + typed("a /:") + chr(0x80) + chr(0xB0) + chr(0xFF) + chr('2') + chr(kEnterKey), 24,
-     48},
-    {"an extended key is dropped whole, its scan code too", chr('5') + ext(kAltN) + chr(kEnterKey),
-     96, 120},
-    {"ESC cancels: one page back and no redraw", chr('5') + chr(kEscKey), 96, 96},
-    {"ESC after digits cancels too", chr('5') + typed("12") + chr(kEscKey), 96, 96},
+     chr('5') + typed("a /:") + chr(0x80) + chr(0xB0) + chr(0xFF) + chr('2') +
+         chr(pc::kCarriageReturn),
+     24, 48},
+    {"an extended key is dropped whole, its scan code too",
+     chr('5') + ext(kAltN) + chr(pc::kCarriageReturn), 96, 120},
+    {"ESC cancels: one page back and no redraw", chr('5') + chr(pc::kEsc), 96, 96},
+    {"ESC after digits cancels too", chr('5') + typed("12") + chr(pc::kEsc), 96, 96},
     {"a letter: one page back and no redraw", chr('x'), 96, 96},
     {"'/' opens no prompt", chr('/'), 96, 96},
     {"':' opens no prompt", chr(':'), 96, 96},
@@ -56,13 +58,13 @@ TEST(PagePrompt, EntriesAndTheirPageTops) {
         EXPECT_EQ(scenario->viewer.view.pageTop, entry.top);
         EXPECT_EQ(scenario->viewer.view.lineCounter, entry.lineCounter);
         // Whatever way the entry ended, the status text is back.
-        EXPECT_EQ(scenario->row(24).substr(0, 79), texts::kStatusText);
+        EXPECT_EQ(scenario->screen().text(24).substr(0, 79), texts::kStatusText);
         EXPECT_FALSE(scenario->machine.screenView().cursorVisible);
     }
 }
 
 TEST(PagePrompt, EscapeOnTheFirstPageGoesToLineZero) {
-    const auto scenario = runScript(numberedDocument(380), chr('5') + chr(kEscKey));
+    const auto scenario = runScript(numberedDocument(380), chr('5') + chr(pc::kEsc));
     EXPECT_EQ(scenario->viewer.view.lineCounter, 0);
     EXPECT_EQ(scenario->viewer.view.pageTop, 0);
 }
@@ -78,10 +80,11 @@ struct PromptScreenCase {
 const std::vector<PromptScreenCase> kPromptScreens = {
     {"the prompt, the cursor where the first digit goes", chr('5'), " Page:     ", 51},
     {"two digits typed", chr('5') + typed("12"), " Page: 12  ", 53},
-    {"backspace wipes the last digit", chr('5') + chr('1') + chr(kBackspaceKey), " Page:     ", 51},
-    {"backspace first moves nothing", chr('5') + chr(kBackspaceKey), " Page:     ", 51},
+    {"backspace wipes the last digit", chr('5') + chr('1') + chr(pc::kBackspace),
+     " Page:     ", 51},
+    {"backspace first moves nothing", chr('5') + chr(pc::kBackspace), " Page:     ", 51},
     {"a backspace, then the digit in its place",
-     chr('5') + chr('1') + chr(kBackspaceKey) + chr('3'), " Page: 3   ", 52},
+     chr('5') + chr('1') + chr(pc::kBackspace) + chr('3'), " Page: 3   ", 52},
     {"refused bytes are not echoed", chr('5') + chr('a') + chr(0x80) + chr(' '), " Page:     ", 51},
 };
 
@@ -90,11 +93,11 @@ TEST(PagePrompt, RowTwentyFourDuringTheEntry) {
     for (const PromptScreenCase& screen : kPromptScreens) {
         SCOPED_TRACE(screen.name);
         const auto scenario = runScript(numberedDocument(380), screen.keys);
-        const std::string row = scenario->row(24);
+        const std::string row = scenario->screen().text(24);
         EXPECT_EQ(row.substr(44, 11), screen.columns44to54);
         EXPECT_EQ(row.substr(0, 44), status.substr(0, 44));
         EXPECT_EQ(row.substr(55, 24), status.substr(55, 24));
-        EXPECT_EQ(scenario->attributes(24).substr(44, 11), std::string(11, kStatusAttr));
+        EXPECT_EQ(scenario->screen().attributes(24).substr(44, 11), std::string(11, kStatusAttr));
         const pc::ScreenView view = scenario->machine.screenView();
         EXPECT_TRUE(view.cursorVisible);
         EXPECT_EQ(view.cursorRow, 24);
@@ -103,7 +106,7 @@ TEST(PagePrompt, RowTwentyFourDuringTheEntry) {
 }
 
 TEST(PagePrompt, TheFieldKeepsTheDigitsOfTheLastEntry) {
-    const auto scenario = runScript(numberedDocument(380), chr('5') + typed("12") + chr(kEscKey));
+    const auto scenario = runScript(numberedDocument(380), chr('5') + typed("12") + chr(pc::kEsc));
     const viewer::InputField& field = scenario->viewer.pageField;
     EXPECT_EQ(field.enteredLength, 2);
     EXPECT_EQ(field.chars[0], '1');
@@ -159,15 +162,15 @@ struct EditCase {
 
 const std::vector<EditCase> kPatternEdits = {
     {"control bytes and bytes from 80h up are refused; 7Fh and the blank are taken",
-     chr(0x1F) + chr(0x80) + chr(0xFF) + chr(0x7F) + chr(' ') + chr('A') + chr(kEnterKey), "\x7F A",
-     false},
-    {"ESC cancels and keeps what was typed", typed("abc") + chr(kEscKey), "abc", true},
-    {"Enter at once: an empty entry", chr(kEnterKey), "", false},
-    {"ESC at once: an empty entry", chr(kEscKey), "", true},
-    {"backspace gives up the last character", typed("ab") + chr(kBackspaceKey) + typed("c\r"), "ac",
-     false},
+     chr(0x1F) + chr(0x80) + chr(0xFF) + chr(0x7F) + chr(' ') + chr('A') + chr(pc::kCarriageReturn),
+     "\x7F A", false},
+    {"ESC cancels and keeps what was typed", typed("abc") + chr(pc::kEsc), "abc", true},
+    {"Enter at once: an empty entry", chr(pc::kCarriageReturn), "", false},
+    {"ESC at once: an empty entry", chr(pc::kEsc), "", true},
+    {"backspace gives up the last character", typed("ab") + chr(pc::kBackspace) + typed("c\r"),
+     "ac", false},
     {"backspace with nothing taken does nothing",
-     chr(kBackspaceKey) + chr(kBackspaceKey) + typed("x\r"), "x", false},
+     chr(pc::kBackspace) + chr(pc::kBackspace) + typed("x\r"), "x", false},
     {"an arrow key never enters its scan code", ext(scan::kUp) + typed("a\r"), "a", false},
     {"the twelfth character ends the entry", typed("abcdefghijkl"), "abcdefghijkl", false},
 };
@@ -176,7 +179,7 @@ TEST(EditField, EntriesOnThePatternField) {
     for (const EditCase& edit : kPatternEdits) {
         SCOPED_TRACE(edit.name);
         Scenario scenario(numberedDocument(30));
-        feed(scenario.edge, edit.keys + typed("m"));  // one key more, never read
+        scenario.edge.feed(edit.keys + typed("m"));  // one key more, never read
         viewer::InputField& field = scenario.viewer.search.patternField;
         field.enteredLength = 9;
         bool cancelled = false;
@@ -210,11 +213,11 @@ TEST(EditField, BackspaceWipesTheLastEcho) {
         machine.biosSetCursorPosition(0, c.blankedRow, c.blankedColumn);
         machine.biosWriteCharAttr(0, 'Z', kStatusAttr, 1);
         machine.biosSetCursorPosition(0, c.row, c.column);
-        feed(scenario.edge,
-             typed(c.column == 79 ? "b" : "ab") + chr(kBackspaceKey) + chr(kEnterKey));
+        scenario.edge.feed(typed(c.column == 79 ? "b" : "ab") + chr(pc::kBackspace) +
+                           chr(pc::kCarriageReturn));
         ASSERT_FALSE(scenario.call([](viewer::Viewer& v) { v.editField(v.search.patternField); })
                          .has_value());
-        const pc::TextBuffer& screen = scenario.buffer();
+        const ScreenReader screen = scenario.screen();
         EXPECT_EQ(screen.character(c.blankedRow, c.blankedColumn), ' ');
         EXPECT_EQ(screen.attribute(c.blankedRow, c.blankedColumn), kStatusAttr);
         EXPECT_EQ(screen.character(c.row, c.column), c.column == 79 ? 'b' : 'a');

@@ -28,7 +28,7 @@ const Script kF3 = ext(scan::kF3);
 int cellsWith(const Scenario& scenario, uint8_t attribute, uint16_t segment = 0) {
     int count = 0;
     for (int r = 0; r < kPageRows; ++r) {
-        for (char a : scenario.attributes(r, segment)) {
+        for (char a : scenario.screen(segment).attributes(r)) {
             count += static_cast<uint8_t>(a) == attribute ? 1 : 0;
         }
     }
@@ -74,9 +74,9 @@ TEST(ChapterSearch, WalksTheHeadings) {
         // One TAB before the mark: the mark's cell is column 9.
         EXPECT_EQ(search.matchScreenColumn, 9);
         EXPECT_EQ(search.chapterSearch, 0);
-        EXPECT_EQ(scenario->attributes(c.row)[9], static_cast<char>(kHighlight));
+        EXPECT_EQ(scenario->screen().attributes(c.row)[9], static_cast<char>(kHighlight));
         EXPECT_EQ(cellsWith(*scenario, kHighlight), 1);
-        EXPECT_EQ(scenario->row(c.row).substr(10, 6), "Psalms");
+        EXPECT_EQ(scenario->screen().text(c.row).substr(10, 6), "Psalms");
         EXPECT_EQ(scenario->edge.bells, 0);
     }
 }
@@ -157,8 +157,8 @@ const std::vector<SearchCase> kSearches = {
     {"the top on the last line: straight to the wrap-around leg", kOnLine7Of49, toTop(48) + kFind,
      foundAt(7, 0, 0, 7)},
     {"a repeat before any find", kAt5, kRepeat, missed(0)},
-    {"a repeat after an empty find entry", kAt5, kFind + ext(scan::kF7) + chr(kEnterKey) + kRepeat,
-     missed(0)},
+    {"a repeat after an empty find entry", kAt5,
+     kFind + ext(scan::kF7) + chr(pc::kCarriageReturn) + kRepeat, missed(0)},
     {"F3 finds FFh, and a repeat the next one", kFFs, kF3 + kRepeat, foundAt(30, 0, 24, 6)},
     {"F3 without FFh leaves the view", kPlain100, toTop(48) + kF3, missed(48)},
     {"F3 without FFh after a match: the view of before the key", kAt60, kFind + kF3, missed(48)},
@@ -190,7 +190,7 @@ TEST(Search, FindsTheFirstMatchInScanOrder) {
         EXPECT_EQ(cursor.row, expected.row);
         EXPECT_EQ(cursor.column, expected.column);
         const auto length = static_cast<std::size_t>(search.patternField.enteredLength);
-        EXPECT_EQ(scenario->attributes(expected.row).substr(expected.column, length),
+        EXPECT_EQ(scenario->screen().attributes(expected.row).substr(expected.column, length),
                   std::string(length, static_cast<char>(kHighlight)));
         EXPECT_EQ(cellsWith(*scenario, kHighlight), static_cast<int>(length));
     }
@@ -200,11 +200,11 @@ TEST(Search, FindsTheFirstMatchInScanOrder) {
 // leaves the painted cells; the next drawing takes them away.
 TEST(Highlight, StaysUntilThePageIsDrawnAgain) {
     const auto document = documentWith(30, {{5, "a needle"}});
-    const auto withdrawn = runScript(document, kFind + ext(kF4));
+    const auto withdrawn = runScript(document, kFind + ext(scan::kF4));
     EXPECT_EQ(withdrawn->viewer.search.highlightOn, 0);
     EXPECT_EQ(cellsWith(*withdrawn, kHighlight), 6);
 
-    const auto redrawn = runScript(document, kFind + ext(kF4) + ext(scan::kPgDn));
+    const auto redrawn = runScript(document, kFind + ext(scan::kF4) + ext(scan::kPgDn));
     EXPECT_EQ(redrawn->viewer.view.pageTop, 0);
     EXPECT_EQ(cellsWith(*redrawn, kHighlight), 0);
 }
@@ -244,22 +244,22 @@ TEST(Highlight, InTheTextBufferInEveryOutputMode) {
         config.monochrome = c.monochrome;
         Scenario scenario(document, config, c.arguments);
         scenario.edge.consoleStdout = c.consoleStdout;
-        feed(scenario.edge, kFind);
+        scenario.edge.feed(kFind);
         scenario.run();
         const uint16_t segment = c.monochrome ? pc::kMonoSegment : pc::kColourSegment;
         EXPECT_EQ(scenario.viewer.search.matchColumn, 4);
         EXPECT_EQ(scenario.viewer.search.matchScreenColumn, 3);
-        EXPECT_EQ(scenario.attributes(5, segment).substr(3, 6),
+        EXPECT_EQ(scenario.screen(segment).attributes(5).substr(3, 6),
                   std::string(6, static_cast<char>(c.highlight)));
         EXPECT_EQ(cellsWith(scenario, c.highlight, segment), 6);
-        EXPECT_EQ(scenario.row(5, segment).substr(3, 6), c.cells3to8);
+        EXPECT_EQ(scenario.screen(segment).text(5).substr(3, 6), c.cells3to8);
     }
 }
 
 TEST(Search, TheBellGoesToARedirectedOutput) {
     Scenario scenario(documentWith(30, {}));
     scenario.edge.consoleStdout = false;
-    feed(scenario.edge, kRepeat);
+    scenario.edge.feed(kRepeat);
     scenario.run();
     EXPECT_EQ(scenario.edge.stdoutBytes, "\x07");
     EXPECT_EQ(scenario.edge.bells, 0);
@@ -276,16 +276,16 @@ TEST(PaintHighlight, AttributesOnlyAndNoRetraceWait) {
     v.search.matchColumn = 3;
     v.search.patternField.enteredLength = 4;
     v.search.highlightOn = 1;
-    const std::string charactersBefore = scenario.row(23);
-    const std::string attributesBefore = scenario.attributes(23);
+    const std::string charactersBefore = scenario.screen().text(23);
+    const std::string attributesBefore = scenario.screen().attributes(23);
     const unsigned portReads = scenario.machine.statusPortReads();
     ASSERT_FALSE(
         scenario.call([](viewer::Viewer& viewer) { viewer.paintHighlight(); }).has_value());
 
     std::string expected = attributesBefore;
     expected.replace(3, 4, std::string(4, static_cast<char>(kHighlight)));
-    EXPECT_EQ(scenario.attributes(23), expected);
-    EXPECT_EQ(scenario.row(23), charactersBefore);
+    EXPECT_EQ(scenario.screen().attributes(23), expected);
+    EXPECT_EQ(scenario.screen().text(23), charactersBefore);
     EXPECT_EQ(scenario.machine.statusPortReads(), portReads);
 }
 
@@ -298,11 +298,11 @@ TEST(PaintHighlight, WorksTheColumnOutButWritesNothingWhenOff) {
     v.search.matchColumn = 2;
     v.search.patternField.enteredLength = 1;
     v.search.highlightOn = 0;
-    const std::string attributesBefore = scenario.attributes(2);
+    const std::string attributesBefore = scenario.screen().attributes(2);
     ASSERT_FALSE(
         scenario.call([](viewer::Viewer& viewer) { viewer.paintHighlight(); }).has_value());
     EXPECT_EQ(v.search.matchScreenColumn, 9);
-    EXPECT_EQ(scenario.attributes(2), attributesBefore);
+    EXPECT_EQ(scenario.screen().attributes(2), attributesBefore);
 }
 
 TEST(MatchScreenColumn, TabsWidenAndMarkBytesTakeNoCell) {

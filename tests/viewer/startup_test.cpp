@@ -15,7 +15,7 @@ namespace {
 namespace texts = docimage::texts;
 namespace scan = pc::scan;
 using pc::MouseButton;
-using testing_support::Scenario;
+using namespace testing_support;
 
 constexpr uint8_t kTextAttr = 0x1F;
 constexpr uint8_t kExitAttr = 0x07;
@@ -34,7 +34,7 @@ void fill(pc::Machine& machine, uint16_t segment, uint8_t character, uint8_t att
 // The cells of the buffer that do not hold (character, attribute), as
 // "row,column" strings; cells on row 24 left of column 79 are skipped when
 // the status row is expected there.
-std::vector<std::string> cellsOtherThan(const pc::TextBuffer& buffer, uint8_t character,
+std::vector<std::string> cellsOtherThan(const ScreenReader& buffer, uint8_t character,
                                         uint8_t attribute, bool skipStatusText) {
     std::vector<std::string> other;
     for (uint16_t cell = 0; cell < kBufferCells; ++cell) {
@@ -43,22 +43,12 @@ std::vector<std::string> cellsOtherThan(const pc::TextBuffer& buffer, uint8_t ch
         if (skipStatusText && row == 24 && column < 79) {
             continue;
         }
-        if (buffer.read(static_cast<uint16_t>(cell * 2)) != character ||
-            buffer.read(static_cast<uint16_t>(cell * 2 + 1)) != attribute) {
+        if (buffer.character(row, column) != character ||
+            buffer.attribute(row, column) != attribute) {
             other.push_back(std::to_string(row) + "," + std::to_string(column));
         }
     }
     return other;
-}
-
-std::pair<int, int> cursorOf(const Scenario& s) {
-    const pc::CursorInfo cursor = s.machine.biosReadCursor(0);
-    return {cursor.row, cursor.column};
-}
-
-std::pair<int, int> cursorShape(const Scenario& s) {
-    const pc::CursorInfo cursor = s.machine.biosReadCursor(0);
-    return {cursor.startLine, cursor.endLine};
 }
 
 // --- The text buffer -------------------------------------------------------------
@@ -111,14 +101,14 @@ TEST(StartUp, ColourBufferIsFilledInTheTextAttributeWithBorderAndBlinkingOff) {
 
     EXPECT_EQ(s->viewer.screen.videoSegment, pc::kColourSegment);
     EXPECT_EQ(s->viewer.screen.pageAttr, kTextAttr);
-    EXPECT_EQ(cellsOtherThan(s->buffer(pc::kColourSegment), ' ', kTextAttr, true),
+    EXPECT_EQ(cellsOtherThan(s->screen(pc::kColourSegment), ' ', kTextAttr, true),
               std::vector<std::string>{});
-    EXPECT_EQ(s->row(24).substr(0, 79), texts::kStatusText);
+    EXPECT_EQ(s->screen().text(24).substr(0, 79), texts::kStatusText);
     EXPECT_EQ(s->machine.statusPortReads(), 1u);  // the one wait before the fill
     EXPECT_EQ(s->machine.borderColour(), 1);
     EXPECT_EQ(s->machine.modeControl(), 0x09);
-    EXPECT_EQ(cursorShape(*s), std::make_pair(0x20, 0x00));
-    EXPECT_EQ(cursorOf(*s), std::make_pair(24, 78));
+    EXPECT_EQ(s->cursorShape(), std::make_pair(0x20, 0x00));
+    EXPECT_EQ(s->cursor(), std::make_pair(24, 78));
 }
 
 TEST(StartUp, MonochromeBufferIsClearedThroughTheBiosAndNothingElse) {
@@ -132,12 +122,12 @@ TEST(StartUp, MonochromeBufferIsClearedThroughTheBiosAndNothingElse) {
     EXPECT_EQ(s->viewer.screen.videoSegment, pc::kMonoSegment);
     EXPECT_EQ(s->viewer.screen.pageAttr, 0x07);
     for (int r = 0; r < 24; ++r) {
-        EXPECT_EQ(s->row(r), std::string(80, ' ')) << "row " << r;
-        EXPECT_EQ(s->attributes(r), std::string(80, '\x07')) << "row " << r;
+        EXPECT_EQ(s->screen().text(r), std::string(80, ' ')) << "row " << r;
+        EXPECT_EQ(s->screen().attributes(r), std::string(80, '\x07')) << "row " << r;
     }
-    EXPECT_EQ(s->row(24), std::string(texts::kStatusText) + " ");
-    EXPECT_EQ(s->attributes(24).substr(79), "\x07");
-    EXPECT_EQ(s->buffer().character(25, 0), 'Q');  // the clear covers 25 rows only
+    EXPECT_EQ(s->screen().text(24), std::string(texts::kStatusText) + " ");
+    EXPECT_EQ(s->screen().attributes(24).substr(79), "\x07");
+    EXPECT_EQ(s->screen().character(25, 0), 'Q');  // the clear covers 25 rows only
     EXPECT_EQ(s->machine.statusPortReads(), 0u);
     EXPECT_EQ(s->machine.borderWrites(), 0);
     EXPECT_EQ(s->machine.modeControlWrites(), 0);
@@ -149,12 +139,12 @@ TEST(StartUp, TheFirstPageShowsBeforeTheFirstKey) {
     EXPECT_TRUE(end.byBreak);
     for (int r = 0; r < 24; ++r) {
         const std::string text = "Line " + std::to_string(r);
-        EXPECT_EQ(s->row(r), text + std::string(80 - text.size(), '\0')) << "row " << r;
+        EXPECT_EQ(s->screen().text(r), text + std::string(80 - text.size(), '\0')) << "row " << r;
     }
-    EXPECT_EQ(s->row(24).substr(0, 79), texts::kStatusText);
+    EXPECT_EQ(s->screen().text(24).substr(0, 79), texts::kStatusText);
     EXPECT_EQ(s->viewer.view.pageTop, 0);
     EXPECT_EQ(s->viewer.view.lineCounter, 24);
-    EXPECT_EQ(cursorShape(*s), std::make_pair(0x20, 0x00));
+    EXPECT_EQ(s->cursorShape(), std::make_pair(0x20, 0x00));
 }
 
 TEST(StartUp, DosOutputToARedirectedStdoutLeavesTheClearedPageOnScreen) {
@@ -168,10 +158,11 @@ TEST(StartUp, DosOutputToARedirectedStdoutLeavesTheClearedPageOnScreen) {
     }
     EXPECT_EQ(s->edge.stdoutBytes, page);
     for (int r = 0; r < 24; ++r) {
-        EXPECT_EQ(s->row(r), std::string(80, ' ')) << "row " << r;
-        EXPECT_EQ(s->attributes(r), std::string(80, static_cast<char>(kTextAttr))) << "row " << r;
+        EXPECT_EQ(s->screen().text(r), std::string(80, ' ')) << "row " << r;
+        EXPECT_EQ(s->screen().attributes(r), std::string(80, static_cast<char>(kTextAttr)))
+            << "row " << r;
     }
-    EXPECT_EQ(s->row(24).substr(0, 79), texts::kStatusText);
+    EXPECT_EQ(s->screen().text(24).substr(0, 79), texts::kStatusText);
 }
 
 // --- The main loop ------------------------------------------------------------------
@@ -188,16 +179,16 @@ TEST(MainLoop, APassWithoutRedrawKeepsThePageTopAndStillPaintsTheHighlight) {
     v.search.matchRow = 2;
     v.search.matchColumn = 5;
     v.search.patternField.enteredLength = 3;
-    const std::string rowBefore = s->row(0);
-    s->edge.key(pc::kEsc);
+    const std::string rowBefore = s->screen().text(0);
+    s->edge.feed(chr(pc::kEsc));
 
     bool quit = false;
     EXPECT_FALSE(s->call([&](viewer::Viewer& viewer) { quit = viewer.mainLoopPass(); }));
     EXPECT_TRUE(quit);
     EXPECT_EQ(v.view.pageTop, 0);
-    EXPECT_EQ(s->row(0), rowBefore);
+    EXPECT_EQ(s->screen().text(0), rowBefore);
     const std::string highlight(3, static_cast<char>(v.highlightAttr()));
-    EXPECT_EQ(s->attributes(2).substr(5, 3), highlight);
+    EXPECT_EQ(s->screen().attributes(2).substr(5, 3), highlight);
 }
 
 TEST(MainLoop, APendingRedrawDrawsFromTheLineCounterByTheOutputPath) {
@@ -208,7 +199,7 @@ TEST(MainLoop, APendingRedrawDrawsFromTheLineCounterByTheOutputPath) {
         s->viewer.initViewer();
         s->viewer.mode.directVideo = directVideo;
         s->viewer.view.lineCounter = 48;
-        s->edge.key(pc::kEsc);
+        s->edge.feed(chr(pc::kEsc));
 
         bool quit = false;
         EXPECT_FALSE(s->call([&](viewer::Viewer& viewer) { quit = viewer.mainLoopPass(); }));
@@ -216,7 +207,7 @@ TEST(MainLoop, APendingRedrawDrawsFromTheLineCounterByTheOutputPath) {
         EXPECT_EQ(s->viewer.view.pageTop, 48);
         EXPECT_EQ(s->viewer.view.lineCounter, 72);
         if (directVideo) {
-            EXPECT_EQ(s->row(0).substr(0, 8), std::string("Line 48\0", 8));
+            EXPECT_EQ(s->screen().text(0).substr(0, 8), std::string("Line 48\0", 8));
             EXPECT_EQ(s->edge.stdoutBytes, "");
         } else {
             EXPECT_EQ(s->edge.stdoutBytes.substr(0, 9), "Line 48\r\n");
@@ -236,13 +227,13 @@ struct EndCase {
 };
 
 void escKey(testing_support::ScriptedEdge& edge) {
-    edge.key(pc::kEsc);
+    edge.feed(chr(pc::kEsc));
 }
 void rightButton(testing_support::ScriptedEdge& edge) {
-    edge.click(MouseButton::Right);
+    edge.feed(click(MouseButton::Right));
 }
 void otherKey(testing_support::ScriptedEdge& edge) {
-    edge.key('x');
+    edge.feed(chr('x'));
 }
 
 const EndCase kEndCases[] = {
@@ -275,12 +266,12 @@ TEST(Exit, EveryQuitAndPauseEndResetsTheScreenAndRestoresTheCursor) {
         EXPECT_EQ(end.exitCode, 0);
         EXPECT_FALSE(end.byBreak);
         EXPECT_EQ(s->viewer.screen.pageAttr, kExitAttr);
-        EXPECT_EQ(cellsOtherThan(s->buffer(s->viewer.screen.videoSegment), ' ', kExitAttr, false),
+        EXPECT_EQ(cellsOtherThan(s->screen(s->viewer.screen.videoSegment), ' ', kExitAttr, false),
                   std::vector<std::string>{});
         EXPECT_EQ(s->machine.borderColour(), 0);
         EXPECT_EQ(s->machine.modeControl(), 0x09);
-        EXPECT_EQ(cursorOf(*s), c.cursor);
-        EXPECT_EQ(cursorShape(*s), std::make_pair(int{c.cursorStart}, int{kSavedEnd}));
+        EXPECT_EQ(s->cursor(), c.cursor);
+        EXPECT_EQ(s->cursorShape(), std::make_pair(int{c.cursorStart}, int{kSavedEnd}));
         EXPECT_EQ(s->edge.pendingBatches(), 0u);
     }
 }
@@ -290,13 +281,16 @@ TEST(Exit, ExitProgramRestoresTheCursorAndLeavesTheScreen) {
     s->viewer.screen.savedCursorStart = 0x0B;
     s->viewer.screen.savedCursorEnd = 0x0C;
     s->viewer.hideCursor();
-    const std::vector<uint8_t> before(s->buffer().bytes().begin(), s->buffer().bytes().end());
+    const std::vector<uint8_t> before(s->screen().buffer().bytes().begin(),
+                                      s->screen().buffer().bytes().end());
     const auto end = s->call([](viewer::Viewer& v) { v.exitProgram(); });
     ASSERT_TRUE(end.has_value());
     EXPECT_EQ(end->exitCode, 0);
     EXPECT_FALSE(end->byBreak);
-    EXPECT_EQ(cursorShape(*s), std::make_pair(0x0B, 0x0C));
-    EXPECT_EQ(std::vector<uint8_t>(s->buffer().bytes().begin(), s->buffer().bytes().end()), before);
+    EXPECT_EQ(s->cursorShape(), std::make_pair(0x0B, 0x0C));
+    EXPECT_EQ(std::vector<uint8_t>(s->screen().buffer().bytes().begin(),
+                                   s->screen().buffer().bytes().end()),
+              before);
     EXPECT_EQ(s->machine.borderWrites(), 0);
 }
 

@@ -19,8 +19,7 @@ namespace {
 namespace layout = docimage::layout;
 namespace texts = docimage::texts;
 using pc::MouseButton;
-using testing_support::Scenario;
-using testing_support::ScriptedEdge;
+using namespace testing_support;
 using namespace std::string_literals;
 
 const std::string kUsageOutput = "\r\n"s + std::string(texts::kCreditLine) +
@@ -148,9 +147,9 @@ TEST(UsagePath, UnknownSwitchLeavesTheScreenAsItWas) {
     EXPECT_FALSE(s->machine.screenMode());
     EXPECT_EQ(s->machine.borderWrites(), 0);
     EXPECT_EQ(s->machine.modeControlWrites(), 0);
-    EXPECT_EQ(s->row(0), std::string(80, ' '));
-    EXPECT_EQ(s->row(3), std::string(80, ' '));  // the CR LF first
-    EXPECT_EQ(s->row(4), kUsageOutput.substr(2, 80));
+    EXPECT_EQ(s->screen().text(0), std::string(80, ' '));
+    EXPECT_EQ(s->screen().text(3), std::string(80, ' '));  // the CR LF first
+    EXPECT_EQ(s->screen().text(4), kUsageOutput.substr(2, 80));
     const pc::CursorInfo cursor = s->machine.biosReadCursor(0);
     EXPECT_EQ(cursor.startLine, config.cursorStart);
     EXPECT_EQ(cursor.endLine, config.cursorEnd);
@@ -186,42 +185,42 @@ std::string hardCopyStream(const docimage::Document& document) {
     return out + "\x0C\x0C";
 }
 
-std::unique_ptr<Scenario> hardCopyRun(const std::function<void(ScriptedEdge&)>& script) {
+std::unique_ptr<Scenario> hardCopyRun(const Script& keys) {
     auto s = std::make_unique<Scenario>(hardCopyDocument(), pc::DisplayConfig{},
                                         std::vector<std::string>{"/h"});
-    script(s->edge);
+    s->edge.feed(keys);
     return s;
 }
 
 struct AnswerCase {
     const char* name;
-    void (*script)(ScriptedEdge&);
+    Script keys;
     bool yes;
 };
 
 const AnswerCase kAnswerCases[] = {
-    {"y", [](ScriptedEdge& e) { e.key('y'); }, true},
-    {"Y", [](ScriptedEdge& e) { e.key('Y'); }, true},
-    {"Alt-2", [](ScriptedEdge& e) { e.extended(0x79); }, true},
-    {"Shift-F6", [](ScriptedEdge& e) { e.extended(0x59); }, true},
-    {"n", [](ScriptedEdge& e) { e.key('n'); }, false},
-    {"Enter", [](ScriptedEdge& e) { e.key('\r'); }, false},
-    {"ESC", [](ScriptedEdge& e) { e.key(0x1B); }, false},
-    {"left click", [](ScriptedEdge& e) { e.click(MouseButton::Left); }, false},
-    {"right click", [](ScriptedEdge& e) { e.click(MouseButton::Right); }, false},
-    {"mouse moved down", [](ScriptedEdge& e) { e.motion(0, 40); }, false},
-    {"mouse moved up", [](ScriptedEdge& e) { e.motion(0, -40); }, false},
+    {"y", chr('y'), true},
+    {"Y", chr('Y'), true},
+    {"Alt-2", ext(pc::scan::kAlt2), true},
+    {"Shift-F6", ext(pc::scan::kShiftF6), true},
+    {"n", chr('n'), false},
+    {"Enter", chr(pc::kCarriageReturn), false},
+    {"ESC", chr(pc::kEsc), false},
+    {"left click", click(MouseButton::Left), false},
+    {"right click", click(MouseButton::Right), false},
+    {"mouse moved down", motion(0, 40), false},
+    {"mouse moved up", motion(0, -40), false},
 };
 
 TEST(HardCopy, AnswersToThePrinterQuestion) {
     const std::string stream = hardCopyStream(hardCopyDocument());
     for (const AnswerCase& c : kAnswerCases) {
         SCOPED_TRACE(c.name);
-        auto s = hardCopyRun(c.script);
+        auto s = hardCopyRun(c.keys);
         const pc::ProgramEnded end = s->run();
         EXPECT_EQ(end.exitCode, 0);
         EXPECT_FALSE(end.byBreak);
-        EXPECT_EQ(s->edge.printerBytes, c.yes ? stream : "");
+        EXPECT_EQ(s->edge.printer.bytes, c.yes ? stream : "");
         EXPECT_EQ(s->edge.lineModeBytes, kQuestion);
         EXPECT_EQ(s->edge.pendingBatches(), 0u);
     }
@@ -229,9 +228,9 @@ TEST(HardCopy, AnswersToThePrinterQuestion) {
 
 TEST(HardCopy, StreamIsEveryRecordAsStoredWithLineEndsAndTwoFormFeeds) {
     const docimage::Document document = hardCopyDocument();
-    auto s = hardCopyRun([](ScriptedEdge& e) { e.key('y'); });
+    auto s = hardCopyRun(chr('y'));
     s->run();
-    const std::string& printed = s->edge.printerBytes;
+    const std::string& printed = s->edge.printer.bytes;
     const std::size_t recordBytes =
         std::accumulate(document.lines.begin(), document.lines.end(), std::size_t{0},
                         [](std::size_t sum, const std::string& line) { return sum + line.size(); });
@@ -250,16 +249,15 @@ TEST(HardCopy, QuestionAtTheShellCursorWithTheCursorShown) {
     config.cursorRow = 6;
     config.cursorColumn = 4;
     auto s = std::make_unique<Scenario>(hardCopyDocument(), config, std::vector<std::string>{"/h"});
-    s->edge.key('y');
+    s->edge.feed(chr('y'));
     std::pair<int, int> shapeWhilePrinting{-1, -1};
-    s->edge.printerDevice = [&](std::span<const uint8_t> bytes) {
+    s->edge.printer.onWrite = [&] {
         const pc::CursorInfo cursor = s->machine.biosReadCursor(0);
         shapeWhilePrinting = {cursor.startLine, cursor.endLine};
-        return pc::WriteResult{true, static_cast<uint16_t>(bytes.size())};
     };
     s->run();
     EXPECT_EQ(shapeWhilePrinting, std::make_pair(int{config.cursorStart}, int{config.cursorEnd}));
-    EXPECT_EQ(s->row(6),
+    EXPECT_EQ(s->screen().text(6),
               std::string(4, ' ') + kQuestion + std::string(80 - 4 - kQuestion.size(), ' '));
     EXPECT_EQ(s->machine.biosReadCursor(0).row, 6);
     EXPECT_EQ(s->machine.biosReadCursor(0).column, 4 + kQuestion.size());
@@ -271,55 +269,35 @@ TEST(HardCopy, QuestionAtTheShellCursorWithTheCursorShown) {
 // A printer that fails stops the copy at the failed write and says so.
 struct PrinterFault {
     const char* name;
-    std::function<void(ScriptedEdge&)> setUp;
+    ScriptedPrinter printer;
     std::size_t bytesKept;  // what reached the printer before the failure
 };
 
-// A device that takes the first `good` writes whole and then fails with
-// `result` on every write.
-std::function<pc::WriteResult(std::span<const uint8_t>)> failingAfter(
-    int good, std::function<pc::WriteResult(std::span<const uint8_t>)> result) {
-    auto writes = std::make_shared<int>(0);
-    return [=](std::span<const uint8_t> bytes) {
-        if ((*writes)++ < good) {
-            return pc::WriteResult{true, static_cast<uint16_t>(bytes.size())};
-        }
-        return result(bytes);
-    };
-}
-
-pc::WriteResult refused(std::span<const uint8_t>) {
-    return {false, pc::kErrorAccessDenied};
-}
-pc::WriteResult shortByOne(std::span<const uint8_t> bytes) {
-    return {true, static_cast<uint16_t>(bytes.size() - 1)};
-}
+using Mode = ScriptedPrinter::Mode;
 
 const std::size_t kFirstLine = std::string("\t\t\t\t    June 17").size();
 
 const PrinterFault kPrinterFaults[] = {
-    {"failing", [](ScriptedEdge& e) { e.printerFails = true; }, 0},
-    {"closed", [](ScriptedEdge& e) { e.printerOpen = false; }, 0},
-    {"failing after the first line and its line end",
-     [](ScriptedEdge& e) { e.printerDevice = failingAfter(2, refused); }, kFirstLine + 2},
-    {"taking fewer bytes than asked",
-     [](ScriptedEdge& e) { e.printerDevice = failingAfter(0, shortByOne); }, kFirstLine - 1},
+    {"failing", {Mode::Fails}, 0},
+    {"closed", {Mode::Closed}, 0},
+    {"failing after the first line and its line end", {Mode::Fails, 2}, kFirstLine + 2},
+    {"taking fewer bytes than asked", {Mode::WritesShort, 0}, kFirstLine - 1},
     {"failing at the form feeds",
-     [](ScriptedEdge& e) { e.printerDevice = failingAfter(2 * 7, refused); },
+     {Mode::Fails, 2 * 7},
      hardCopyStream(hardCopyDocument()).size() - 2},
 };
 
 TEST(HardCopy, AFailedPrinterWriteStopsTheCopyWithTheWriteError) {
     for (const PrinterFault& c : kPrinterFaults) {
         SCOPED_TRACE(c.name);
-        auto s = hardCopyRun([](ScriptedEdge& e) { e.key('y'); });
+        auto s = hardCopyRun(chr('y'));
         s->edge.consoleStdout = false;
-        c.setUp(s->edge);
+        s->edge.printer = c.printer;
         const pc::ProgramEnded end = s->run();
         EXPECT_EQ(end.exitCode, 0);
         EXPECT_FALSE(end.byBreak);
         EXPECT_EQ(s->edge.stdoutBytes, kQuestion + kWriteError);
-        EXPECT_EQ(s->edge.printerBytes, hardCopyStream(hardCopyDocument()).substr(0, c.bytesKept));
+        EXPECT_EQ(s->edge.printer.bytes, hardCopyStream(hardCopyDocument()).substr(0, c.bytesKept));
         EXPECT_EQ(s->machine.borderWrites(), 0);
         const pc::CursorInfo cursor = s->machine.biosReadCursor(0);
         EXPECT_EQ(cursor.startLine, s->machine.config().cursorStart);

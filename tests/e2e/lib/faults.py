@@ -642,14 +642,24 @@ def program_of(build: str) -> Optional[str]:
     return program
 
 
-def pseudo_terminals_here() -> bool:
+# The exit status ctest reads as a skipped test.
+SKIPPED = 77
+
+
+# The program of the build folder, for cases that run it on a pseudo-terminal:
+# without the program the run ends as failed, without pseudo-terminals as
+# skipped.
+def program_on_a_terminal(build: str) -> str:
+    program = program_of(build)
+    if program is None:
+        sys.exit(1)
     try:
         for fd in os.openpty():
             os.close(fd)
     except OSError:
         print("SKIP: no pseudo-terminals here")
-        return False
-    return True
+        sys.exit(SKIPPED)
+    return program
 
 
 def report(title: str, checks) -> int:
@@ -670,11 +680,7 @@ def report(title: str, checks) -> int:
 
 
 def main() -> int:
-    program = program_of(sys.argv[1])
-    if program is None:
-        return 1
-    if not pseudo_terminals_here():
-        return 0
+    program = program_on_a_terminal(sys.argv[1])
     checks = [(case.name(), lambda case=case: run_case(program, case)) for case in CASES]
     checks += [(f"{case.fault.name} (headless)", lambda case=case: run_headless(program, case))
                for case in HEADLESS_CASES]

@@ -12,8 +12,8 @@ import sys
 import tempfile
 import time
 
-from faults import (CTRL_C, EVERY_WAIT, PAGE, Failure, Program, Setting, program_of,
-                    pseudo_terminals_here)
+from faults import (CTRL_C, EVERY_WAIT, PAGE, Failure, Program, Setting,
+                    program_on_a_terminal)
 
 # What the program may do once its wait shows: finish drawing, and take the
 # one short status wait that follows the drawing.
@@ -41,11 +41,7 @@ def bring_to_wait(run: Program, wait) -> None:
 
 
 def main() -> int:
-    program = program_of(sys.argv[1])
-    if program is None:
-        return 1
-    if not pseudo_terminals_here():
-        return 77  # skipped
+    program = program_on_a_terminal(sys.argv[1])
     # Every wait at once, so that the watch is paid once.
     with tempfile.TemporaryDirectory(prefix="idle-", ignore_cleanup_errors=True) as scratch:
         runs = []

@@ -1,8 +1,8 @@
 # Sourced by the tmux end-to-end scripts with the build folder as its
 # argument: sets program (day17) and terminal, starts nothing yet, and
 # defines tm (tmux on a server of the script's own, removed at exit with its
-# scratch folder), start_pane, seen, pane, row, fail and wait_for. A missing
-# tmux is a skip (exit 77).
+# scratch folder), start_pane, start_program, seen, pane, row, flag, fail and
+# wait_for. A missing tmux is a skip (exit 77).
 build=$(cd "$1" && pwd) || exit 1
 program="$build/bin/day17"
 if ! command -v tmux >/dev/null 2>&1; then
@@ -67,6 +67,9 @@ wait_for() {
 }
 seen_has() { seen | grep -qF -- "$1"; }
 seen_lacks() { ! seen | grep -qF -- "$1"; }
+# A format variable of the pane (cursor_flag, alternate_on, ...).
+flag() { tm display-message -p -t "$session" "#{$1}"; }
+flag_is() { [ "$(flag "$1")" = "$2" ]; }
 
 # Starts session $1, a pane of $2 columns and $3 rows running a shell with
 # exactly the environment in the remaining arguments, and waits for its
