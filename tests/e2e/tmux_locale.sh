@@ -7,31 +7,30 @@
 # Usage: tmux_locale.sh <build-dir>
 set -euo pipefail
 
-# shellcheck source=lib/tmux.bash
-source "$(dirname "$0")/lib/tmux.bash"
+source "$(dirname "$0")/lib/tmux.bash" "$1"
 
 # One of two forms: the glyphs (the line-drawing set) or the ASCII stand-ins.
-seen_has_either() { seen_has "$1" || seen_has "$2"; }
+seen_has_either() { has seen "$1" || has seen "$2"; }
 
 # A line of the help box: its ends and its middle, the middle n times.
 repeat() { printf "%$2s" "" | sed "s/ /$1/g"; }
 
-# Runs day17 in a shell started with exactly the given environment.
+# Runs day17 in a shell whose locale the command line $1 sets.
 check_in() {
-    start_pane "$1" 80 25 "${@:2}"
+    echo "--- $1"
+    start_shell 80 25 "$1; exec sh"
     start_program
 
-    wait_for "the status row" seen_has "ESC:Exit"
+    wait_for "the status row" has seen "ESC:Exit"
     local status
-    status=$(row 24)
+    status=$(row seen 24)
     case "$status" in
-        " ESC:Exit   F1:Help   F/R:Find/Repeat   #:Page   Home   End   PgUp  ↑↓  PgDn") ;;
-        " ESC:Exit   F1:Help   F/R:Find/Repeat   #:Page   Home   End   PgUp  ^v  PgDn") ;;
+        "$status_row" | "${status_row/↑↓/^v}") ;;
         *) fail "the status row has no arrows: '$status'" ;;
     esac
 
-    tm send-keys -t "$session" F1
-    wait_for "the help box" seen_has "ESC: Return"
+    tm send-keys -t sdd F1
+    wait_for "the help box" has seen "ESC: Return"
     seen_has_either "┌$(repeat ─ 13) ESC: Return $(repeat ─ 11)┐" \
         "+$(repeat - 13) ESC: Return $(repeat - 11)+" || fail "the help box's top"
     seen_has_either "│    Help for Zazoz'a Zedoz Azozeze   │" \
@@ -41,8 +40,8 @@ check_in() {
 
     # Ctrl-C ends the program with the help box showing; what it showed
     # stays on the shell's screen as text the locale can write.
-    tm send-keys -t "$session" C-c
-    wait_for "the program to end" seen_has "exit="
+    tm send-keys -t sdd C-c
+    wait_for "the program to end" has seen "exit="
     # (The shell's lines scroll the box's top two rows away.)
     pane | grep -qF "| F1    :  Help       (This Screen )  |" ||
         fail "the help box's sides are not left in ASCII"
@@ -51,9 +50,8 @@ check_in() {
     if pane | LC_ALL=C grep -q '[^ -~]'; then
         fail "the screen left behind holds characters beyond ASCII"
     fi
-    tm kill-session -t "$session"
 }
 
-check_in c-locale "TERM=$terminal PATH=/usr/bin:/bin LC_ALL=C"
-check_in no-locale "TERM=$terminal PATH=/usr/bin:/bin"
+check_in "export LC_ALL=C"
+check_in "unset LC_ALL"
 echo "PASS: day17's glyphs without a locale that has them"

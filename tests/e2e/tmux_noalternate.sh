@@ -5,7 +5,7 @@
 # shell's output comes on a fresh line.
 # Usage: tmux_noalternate.sh <build-dir>
 set -euo pipefail
-source "$(dirname "$0")/lib/tmuxpane.bash" "$1"
+source "$(dirname "$0")/lib/tmux.bash" "$1"
 infocmp linux >/dev/null 2>&1 || { echo "SKIP: no terminfo entry for linux"; exit 77; }
 
 # The row below the one that shows the text, which must be the shell's first
@@ -15,17 +15,17 @@ row_below() { pane | grep -A1 -F -- "$1" | sed -n 2p; }
 # Each case: the keys that bring the program to its wait, the text the
 # bottom row shows there, and the end: Ctrl-C typed or a signal sent.
 while IFS='|' read -r keys bottom end; do
-    start_pane "TERM=linux; export TERM; $program; echo exit=\$?; exec sleep 600"
-    wait_for "the status row" pane_has "ESC:Exit"
+    start_pane 80 25 "TERM=linux; export TERM; $program; echo exit=\$?; exec sleep 600"
+    wait_for "the status row" has pane "ESC:Exit"
     [ -z "$keys" ] || tm send-keys -t sdd "$keys"
-    wait_for "the bottom row to read '$bottom'" pane_has "$bottom"
+    wait_for "the bottom row to read '$bottom'" has pane "$bottom"
     case "$end" in
         C-c) tm send-keys -t sdd C-c ;;
         *) kill -"$end" "$(program_pid)" ;;
     esac
-    wait_for "$end to end the program" pane_has "exit="
+    wait_for "$end to end the program" has pane "exit="
     flag_is alternate_on 0 || fail "an alternate screen was used"
-    pane_has "$bottom" || fail "after $end the bottom row '$bottom' is gone"
+    has pane "$bottom" || fail "after $end the bottom row '$bottom' is gone"
     below=$(row_below "$bottom")
     [[ "$below" =~ ^(exit=[0-9]+|Terminated)$ ]] ||
         fail "after $end the row below '$bottom' reads '$below', not the shell's"

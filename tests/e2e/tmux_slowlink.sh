@@ -3,7 +3,7 @@
 # apart, and what the program did not read never reaches the shell after it
 # has ended. Usage: tmux_slowlink.sh <build-dir>
 set -euo pipefail
-source "$(dirname "$0")/lib/tmuxpane.bash" "$1"
+source "$(dirname "$0")/lib/tmux.bash" "$1"
 
 # After the program, the shell reads whatever the terminal still holds.
 cat >"$scratch/run.sh" <<RUN
@@ -12,8 +12,8 @@ echo "exit=\$?"
 IFS= read -r -t 1 -n 64 rest
 echo "rest=[\$rest]"
 RUN
-start_pane "bash $scratch/run.sh"
-wait_for "the status row" pane_has "ESC:Exit"
+start_pane 80 25 "bash $scratch/run.sh"
+wait_for "the status row" has pane "ESC:Exit"
 
 # PgDn (ESC [ 6 ~) with 60 ms between its bytes is still PgDn: the page
 # turns and the program goes on.
@@ -21,10 +21,10 @@ for byte in 1b 5b 36 7e; do
     tm send-keys -t sdd -H "$byte"
     sleep 0.06
 done
-wait_for "the split PgDn to turn the page" pane_lacks "June 17"
+wait_for "the split PgDn to turn the page" lacks pane "June 17"
 sleep 0.3
-pane_lacks "exit=" || fail "the split PgDn ended the program"
-pane_has "ESC:Exit" || fail "the status row is gone after the split PgDn"
+lacks pane "exit=" || fail "the split PgDn ended the program"
+has pane "ESC:Exit" || fail "the status row is gone after the split PgDn"
 
 # Keys that come while the program is stopped are left unread when a signal
 # ends it; they must not reach the shell.
@@ -34,7 +34,7 @@ tm send-keys -t sdd "LEAKED"
 sleep 0.2
 kill -TERM "$pid"
 kill -CONT "$pid"
-wait_for "the program to end" pane_has "rest=["
-pane_has "exit=143" || fail "the program did not end by SIGTERM"
-pane_has "rest=[]" || fail "input left unread reached the shell"
+wait_for "the program to end" has pane "rest=["
+has pane "exit=143" || fail "the program did not end by SIGTERM"
+has pane "rest=[]" || fail "input left unread reached the shell"
 echo "PASS: a slow link in tmux"

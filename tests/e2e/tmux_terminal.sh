@@ -4,23 +4,22 @@
 # Usage: tmux_terminal.sh <build-dir>
 set -euo pipefail
 
-source "$(dirname "$0")/lib/tmuxpane.bash" "$1"
+source "$(dirname "$0")/lib/tmux.bash" "$1"
 
 coloured() { tm capture-pane -p -e -t sdd; }
-row_is() { [ "$(row "$1")" = "$2" ]; }
+row_is() { [ "$(row pane "$1")" = "$2" ]; }
 
-start_pane "exec sh"
-wait_for "the shell's prompt" pane_has '$'
-tm send-keys -t sdd "$program; echo \"exit=\$?\"" Enter
+start_shell 80 25
+start_program
 
 # The first page: the date line, the first heading, the status row in its
 # colours; the alternate screen and mouse motion reporting are on, the cursor
 # is hidden.
-wait_for "the status row" pane_has "ESC:Exit"
-status=$(row 24)
+wait_for "the status row" has pane "ESC:Exit"
+status=$(row pane 24)
 [ "$status" = "$status_row" ] ||
     fail "the status row reads '$status'"
-row 0 | grep -qE '^ +June 17$' || fail "row 0 is not the date line"
+row pane 0 | grep -qE '^ +June 17$' || fail "row 0 is not the date line"
 pane | grep -qE '^ +Psalms  [0-9]+$' || fail "no chapter heading"
 status_coloured=$(coloured | grep -F "ESC:Exit")
 case "$status_coloured" in
@@ -36,18 +35,18 @@ flag_is cursor_flag 0 || fail "the cursor shows while the page waits"
 # PgDn shows the next page.
 first_page=$(pane)
 tm send-keys -t sdd PageDown
-wait_for "PgDn to turn the page" pane_lacks "June 17"
-pane_has "ESC:Exit" || fail "the status row is gone after PgDn"
+wait_for "PgDn to turn the page" lacks pane "June 17"
+has pane "ESC:Exit" || fail "the status row is gone after PgDn"
 
 # F1 opens the help box in its frame; ESC closes it, the page comes back.
 second_page=$(pane)
 tm send-keys -t sdd F1
-wait_for "the help box" pane_has "┌───────────── ESC: Return ───────────┐"
-pane_has "│    Help for Zazoz'a Zedoz Azozeze   │" || fail "the help box title"
-pane_has "├─────────────────────────────────────┤" || fail "the help box separator"
-pane_has "└─────────────────────────────────────┘" || fail "the help box bottom"
+wait_for "the help box" has pane "┌───────────── ESC: Return ───────────┐"
+has pane "│    Help for Zazoz'a Zedoz Azozeze   │" || fail "the help box title"
+has pane "├─────────────────────────────────────┤" || fail "the help box separator"
+has pane "└─────────────────────────────────────┘" || fail "the help box bottom"
 tm send-keys -t sdd Escape
-wait_for "ESC to close the help box" pane_lacks "ESC: Return"
+wait_for "ESC to close the help box" lacks pane "ESC: Return"
 [ "$(pane)" = "$second_page" ] || fail "the page after the help box is not the page before it"
 
 # One wheel notch down (an SGR wheel report) scrolls one line.
@@ -60,11 +59,11 @@ wait_for "the wheel to scroll one line" row_is 0 "$(printf '%s\n' "$second_page"
 # ESC ends the program: exit code 0, the shell's screen, the cursor shown,
 # mouse reporting off.
 tm send-keys -t sdd Escape
-wait_for "the program to end" pane_has "exit=0"
+wait_for "the program to end" has pane "exit=0"
 flag_is alternate_on 0 || fail "still on the alternate screen"
 flag_is cursor_flag 1 || fail "the cursor is hidden after the end"
 flag_is mouse_any_flag 0 || fail "mouse reporting is still on"
 flag_is mouse_all_flag 0 || fail "mouse motion reporting is still on"
 pane | grep -qF "day17; echo" || fail "the shell's screen is not back"
-pane_lacks "ESC:Exit" || fail "the cleared screen left rows behind"
+lacks pane "ESC:Exit" || fail "the cleared screen left rows behind"
 echo "PASS: day17 in tmux"

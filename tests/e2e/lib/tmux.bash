@@ -1,8 +1,8 @@
 # Sourced by the tmux end-to-end scripts with the build folder as its
-# argument: sets program (day17) and terminal, starts nothing yet, and
-# defines tm (tmux on a server of the script's own, removed at exit with its
-# scratch folder), start_pane, start_program, seen, pane, row, flag, fail and
-# wait_for. A missing tmux is a skip (exit 77).
+# argument: sets program (day17), scratch and terminal, starts nothing yet,
+# and defines tm (tmux on a server of the script's own, removed at exit with
+# the scratch folder) and the helpers that start one pane, sdd, drive it and
+# read it back. A missing tmux is a skip (exit 77).
 build=$(cd "$1" && pwd) || exit 1
 program="$build/bin/day17"
 if ! command -v tmux >/dev/null 2>&1; then
@@ -18,39 +18,52 @@ socket="sdd-$(basename "$0" .sh)-$$-$RANDOM"
 tm() { tmux -L "$socket" "$@"; }
 cleanup() {
     tm kill-server >/dev/null 2>&1 || true
-    rm -rf "$scratch"
+    # The pane's processes may take a moment to go.
+    for _ in 1 2 3 4 5; do
+        rm -rf "$scratch" 2>/dev/null && return
+        sleep 0.1
+    done
 }
 trap cleanup EXIT
 
 terminal=tmux-256color
 infocmp "$terminal" >/dev/null 2>&1 || terminal=screen-256color
-cat >"$scratch/tmux.conf" <<EOF
+# A pane whose command has ended stays to be read, and the server stays
+# while one pane replaces another.
+cat >"$scratch/tmux.conf" <<CONF
 set -g default-terminal $terminal
 set -g status off
 set -g escape-time 0
-EOF
+set -g remain-on-exit on
+set -g exit-empty off
+CONF
 
-session=""
-
+# The pane's text as tmux keeps it: the cells drawn from the line-drawing set
+# read as the letters that select them.
+pane() { tm capture-pane -p -t sdd; }
 # The pane as a user sees it, each row without its trailing blanks: tmux
 # marks the cells drawn from the line-drawing set by SO and SI, and these
 # become the glyphs they draw.
 seen() {
-    tm capture-pane -p -e -t "$session" | perl -CS -pe '
+    tm capture-pane -p -e -t sdd | perl -CS -pe '
         s/\e\[[0-9;:]*m//g;
         s/ +$//;
         s{\x0e([^\x0f\n]*)\x0f?}{
             $1 =~ tr/lqkxtumj\-./\x{250C}\x{2500}\x{2510}\x{2502}\x{251C}\x{2524}\x{2514}\x{2518}\x{2191}\x{2193}/r
         }ge'
 }
-# The pane's text as tmux keeps it.
-pane() { tm capture-pane -p -t "$session"; }
-row() { seen | sed -n "$(($1 + 1))p"; }
+# Whether one view of the pane (pane, seen, or a script's own) holds a text.
+has() { "$1" | grep -qF -- "$2"; }
+lacks() { ! has "$@"; }
+# Row $2 of a view, counted from 0.
+row() { "$1" | sed -n "$(($2 + 1))p"; }
+flag() { tm display-message -p -t sdd "#{$1}"; }
+flag_is() { [ "$(flag "$1")" = "$2" ]; }
 
 fail() {
-    echo "FAIL ($session): $*"
+    echo "FAIL: $*"
     echo "--- the pane:"
-    seen 2>/dev/null || true
+    pane 2>/dev/null || true
     exit 1
 }
 
@@ -65,27 +78,35 @@ wait_for() {
     done
     fail "$what"
 }
-seen_has() { seen | grep -qF -- "$1"; }
-seen_lacks() { ! seen | grep -qF -- "$1"; }
-# A format variable of the pane (cursor_flag, alternate_on, ...).
-flag() { tm display-message -p -t "$session" "#{$1}"; }
-flag_is() { [ "$(flag "$1")" = "$2" ]; }
 
-# Starts session $1, a pane of $2 columns and $3 rows running a shell with
-# exactly the environment in the remaining arguments, and waits for its
-# prompt.
+# Starts the pane, $1 columns by $2 rows, running the shell command line $3
+# (no single quotes in it) in a clean environment: TERM, PATH, HOME and
+# LC_ALL=C.UTF-8, which the command may change. A second start replaces the
+# pane with a new one.
 start_pane() {
-    session=$1
-    local columns=$2 rows=$3
-    shift 3
-    tm -f "$scratch/tmux.conf" new-session -d -s "$session" -x "$columns" -y "$rows" \
-        -c "$scratch" "env -i $* PS1='$ ' sh"
-    wait_for "the shell's prompt" seen_has '$'
-    [ "$(tm display-message -p -t "$session" '#{pane_width}x#{pane_height}')" = \
-        "${columns}x${rows}" ] || fail "the pane is not $columns x $rows"
+    local columns=$1 rows=$2
+    local command="env -i TERM=$terminal PATH=/usr/bin:/bin HOME=$scratch LC_ALL=C.UTF-8 PS1='\$ ' sh -c '$3'"
+    tm kill-session -t sdd 2>/dev/null || true
+    tm -f "$scratch/tmux.conf" new-session -d -s sdd -x "$columns" -y "$rows" -c "$scratch" "$command"
+    [ "$(tm display-message -p -t sdd '#{pane_width}x#{pane_height}')" = "${columns}x${rows}" ] ||
+        fail "the pane is not $columns x $rows"
 }
 
-# Runs day17 in the pane; the shell then prints its exit status.
-start_program() {
-    tm send-keys -t "$session" "$program $*; echo \"exit=\$?\"" Enter
+# Starts the pane ($1 columns by $2 rows) with an interactive shell, sh or
+# the one that the command line $3 ends in, and waits for its prompt.
+start_shell() {
+    start_pane "$1" "$2" "${3:-exec sh}"
+    wait_for "the shell's prompt" has pane '$'
 }
+
+# Runs day17 at the shell's prompt; the shell then prints its exit status.
+start_program() { tm send-keys -t sdd "$program; echo \"exit=\$?\"" Enter; }
+
+# The process id of the program running in the pane (the pane is a session
+# of its own; other tests may run the same program at the same time).
+program_pid() {
+    pgrep -n -s "$(flag pane_pid)" -f "^$program" || fail "the program is not running"
+}
+
+# The status row of the first page.
+status_row=" ESC:Exit   F1:Help   F/R:Find/Repeat   #:Page   Home   End   PgUp  ↑↓  PgDn"
