@@ -5,18 +5,12 @@
 #include <cwchar>
 #include <string_view>
 
-#include "pc/machine.h"
+#include "pc/facts.h"
 
 namespace host {
 
 namespace {
 
-constexpr uint8_t kBackspace = 0x08;
-constexpr uint8_t kTab = 0x09;
-constexpr uint8_t kLineFeed = 0x0A;
-constexpr uint8_t kCarriageReturn = 0x0D;
-constexpr uint8_t kBell = 0x07;
-constexpr uint8_t kBlank = 0x20;
 constexpr uint8_t kDelete = 0x7F;
 constexpr uint8_t kFirstHigh = 0x80;
 
@@ -118,7 +112,7 @@ Entry entryOf(uint8_t character, const Controls& controls, Entry house, const Hi
 }
 
 bool isBlank(uint8_t character) {
-    return character == 0 || character == kBlank;
+    return character == 0 || character == pc::kBlank;
 }
 
 }  // namespace
@@ -196,13 +190,13 @@ std::string lineModeText(std::span<const uint8_t> bytes, const TextGlyphs& glyph
     std::string text;
     for (const uint8_t byte : bytes) {
         switch (byte) {
-            case kCarriageReturn:
-            case kLineFeed:
-            case kBackspace:
-            case kTab:
+            case pc::kCarriageReturn:
+            case pc::kLineFeed:
+            case pc::kBackspace:
+            case pc::kTab:
                 text.push_back(static_cast<char>(byte));
                 break;
-            case kBell:
+            case pc::kBell:
                 break;
             default:
                 text += glyphs[byte];
@@ -213,18 +207,17 @@ std::string lineModeText(std::span<const uint8_t> bytes, const TextGlyphs& glyph
 }
 
 std::string screenText(std::span<const uint8_t> cells, const TextGlyphs& glyphs) {
-    constexpr std::size_t kRowBytes = pc::kColumns * 2;
     std::string text;
     std::size_t keep = 0;  // the length of text up to its last row that holds anything
     for (std::size_t rowStart = 0;
-         rowStart + kRowBytes <= cells.size() && rowStart < pc::kRows * kRowBytes;
-         rowStart += kRowBytes) {
+         rowStart + pc::kRowBytes <= cells.size() && rowStart < pc::kRows * pc::kRowBytes;
+         rowStart += pc::kRowBytes) {
         std::size_t length = pc::kColumns;
-        while (length > 0 && isBlank(cells[rowStart + (length - 1) * 2])) {
+        while (length > 0 && isBlank(cells[rowStart + (length - 1) * pc::kCellBytes])) {
             --length;
         }
         for (std::size_t column = 0; column < length; ++column) {
-            text += glyphs[cells[rowStart + column * 2]];
+            text += glyphs[cells[rowStart + column * pc::kCellBytes]];
         }
         if (length > 0) {
             keep = text.size() + 2;

@@ -5,15 +5,13 @@
 #include <string_view>
 
 #include "host/terminalglyphs.h"
+#include "pc/facts.h"
 
 namespace host {
 
 namespace {
 
-constexpr uint8_t kEscape = 0x1B;
-constexpr uint8_t kBackspace = 0x08;
 constexpr uint8_t kDeleteByte = 0x7F;  // what most terminals send for Backspace
-constexpr uint8_t kEnter = 0x0D;
 constexpr uint8_t kFirstNonAscii = 0x80;
 // A control sequence longer than this is junk. A pause ends any sequence, so
 // the limit only bounds what a flood of parameter bytes could pile up.
@@ -175,9 +173,24 @@ struct KeypadKey {
 };
 
 constexpr KeypadKey kKeypadKeys[] = {
-    {'M', kEnter}, {'X', '='}, {'j', '*'}, {'k', '+'}, {'l', ','}, {'m', '-'},
-    {'n', '.'},    {'o', '/'}, {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'},
-    {'t', '4'},    {'u', '5'}, {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'},
+    {'M', pc::kCarriageReturn},
+    {'X', '='},
+    {'j', '*'},
+    {'k', '+'},
+    {'l', ','},
+    {'m', '-'},
+    {'n', '.'},
+    {'o', '/'},
+    {'p', '0'},
+    {'q', '1'},
+    {'r', '2'},
+    {'s', '3'},
+    {'t', '4'},
+    {'u', '5'},
+    {'v', '6'},
+    {'w', '7'},
+    {'x', '8'},
+    {'y', '9'},
 };
 
 // Alt with a letter gives the scan code of the letter's key, row by row of
@@ -210,7 +223,7 @@ Step decodeCharacter(std::span<const uint8_t> b, bool complete) {
     const uint8_t lead = b[0];
     if (lead < kFirstNonAscii) {
         if (lead == kDeleteByte) {
-            return key(1, PcKey::character(kBackspace));
+            return key(1, PcKey::character(pc::kBackspace));
         }
         if (lead == 0) {
             return key(1, PcKey::extended(pc::scan::kControl2));
@@ -419,19 +432,19 @@ Step decodeSs3(std::span<const uint8_t> b, bool complete) {
 }
 
 Step decodeOne(std::span<const uint8_t> b, bool complete) {
-    if (b[0] != kEscape) {
+    if (b[0] != pc::kEsc) {
         return decodeCharacter(b, complete);
     }
     if (b.size() == 1) {
-        return complete ? key(1, PcKey::character(kEscape)) : kNeedMore;
+        return complete ? key(1, PcKey::character(pc::kEsc)) : kNeedMore;
     }
     switch (b[1]) {
         case '[':
             return decodeCsi(b, complete);
         case 'O':
             return decodeSs3(b, complete);
-        case kEscape:
-            return key(1, PcKey::character(kEscape));  // ESC twice: two ESC keys
+        case pc::kEsc:
+            return key(1, PcKey::character(pc::kEsc));  // ESC twice: two ESC keys
         default:
             return decodeAlt(b, complete);
     }

@@ -19,13 +19,12 @@ using namespace testing_support;
 
 constexpr uint8_t kTextAttr = 0x1F;
 constexpr uint8_t kExitAttr = 0x07;
-constexpr uint16_t kBufferCells = 8192;
 constexpr uint8_t kSavedStart = 0x06;
 constexpr uint8_t kSavedEnd = 0x07;
 
 // Every cell of the 16 KB buffer set to (character, attribute).
 void fill(pc::Machine& machine, uint16_t segment, uint8_t character, uint8_t attribute) {
-    for (uint16_t cell = 0; cell < kBufferCells; ++cell) {
+    for (uint16_t cell = 0; cell < pc::kTextBufferCells; ++cell) {
         machine.videoWrite(segment, static_cast<uint16_t>(cell * 2), character);
         machine.videoWrite(segment, static_cast<uint16_t>(cell * 2 + 1), attribute);
     }
@@ -37,7 +36,7 @@ void fill(pc::Machine& machine, uint16_t segment, uint8_t character, uint8_t att
 std::vector<std::string> cellsOtherThan(const ScreenReader& buffer, uint8_t character,
                                         uint8_t attribute, bool skipStatusText) {
     std::vector<std::string> other;
-    for (uint16_t cell = 0; cell < kBufferCells; ++cell) {
+    for (uint16_t cell = 0; cell < pc::kTextBufferCells; ++cell) {
         const int row = cell / pc::kColumns;
         const int column = cell % pc::kColumns;
         if (skipStatusText && row == 24 && column < 79) {
