@@ -153,6 +153,13 @@ bool TerminalEdge::enterScreen() {
         screen->depth = colourDepthFor(COLORS);
     }
     screen->pairs.fill(kNoColourPair);
+    // Until a screen has been suspended once, ncurses hands its buffer to the
+    // terminal after every cursor move of an update (a page went out in about
+    // thirty writes). Suspended before anything is drawn, the first update
+    // resumes it, and from then on each update leaves in one write at its end.
+    // The suspension leaves the modes as they are: those newterm found are the
+    // run modes.
+    endwin();
     screen_ = std::move(screen);
     screenFailed_ = false;
     shownValid_ = false;
