@@ -54,46 +54,87 @@ void TerminalEdge::present(const pc::ScreenView& view) {
     }
 }
 
-void TerminalEdge::drawChangedCells(const pc::ScreenView& view) {
-    const bool all = !shownValid_ || view.blinkEnabled != shownBlink_;
-    const std::size_t cells = std::min(view.cells.size(), shown_.size()) / 2;
-    for (std::size_t i = 0; i < cells; ++i) {
-        const uint8_t character = view.cells[2 * i];
-        const uint8_t attribute = view.cells[2 * i + 1];
-        if (all || shown_[2 * i] != character || shown_[2 * i + 1] != attribute) {
-            drawCell(static_cast<int>(i) / pc::kColumns, static_cast<int>(i) % pc::kColumns,
-                     character, attribute, view.blinkEnabled);
-            shown_[2 * i] = character;
-            shown_[2 * i + 1] = attribute;
-        }
-    }
-    shownValid_ = true;
-    shownBlink_ = view.blinkEnabled;
-}
+namespace {
 
-void TerminalEdge::drawCell(int row, int column, uint8_t character, uint8_t attribute,
-                            bool blinkEnabled) {
-    Screen& s = *screen_;
+constexpr std::size_t kRowCells = pc::kColumns;
+
+// The ncurses look of a PC attribute, worked out once for each attribute and
+// blink setting.
+const CellLook& lookOf(Palette& s, uint8_t attribute, bool blinkEnabled) {
+    if (blinkEnabled != s.looksBlink) {
+        s.looks.fill(CellLook{});
+        s.looksBlink = blinkEnabled;
+    }
+    CellLook& look = s.looks[attribute];
+    if (look.known) {
+        return look;
+    }
     const CellStyle style = cellStyle(attribute, blinkEnabled, s.depth);
-    int pair = 0;
     if (s.depth != ColourDepth::None) {
         int& cached = s.pairs[static_cast<std::size_t>(style.foreground * kTerminalColours +
                                                        style.background)];
         if (cached == kNoColourPair) {
             cached = std::max(alloc_pair(style.foreground, style.background), 0);
         }
-        pair = cached;
+        look.pair = static_cast<short>(cached);
     }
-    attr_t attributes = A_NORMAL;
-    attributes |= style.bold ? A_BOLD : A_NORMAL;
-    attributes |= style.blink ? A_BLINK : A_NORMAL;
-    attributes |= style.reverse ? A_REVERSE : A_NORMAL;
-    const std::array<wchar_t, 2> text = {static_cast<wchar_t>(glyphOf(character)), L'\0'};
-    cchar_t cell{};
-    setcchar(&cell, text.data(), attributes, static_cast<short>(pair), nullptr);
-    // The bottom-right cell reports an error (the cursor cannot move past it)
-    // although it is drawn; a cell beyond a smaller terminal is left out.
-    mvwadd_wch(stdscr, row, column, &cell);
+    look.attributes = A_NORMAL;
+    look.attributes |= style.bold ? A_BOLD : A_NORMAL;
+    look.attributes |= style.blink ? A_BLINK : A_NORMAL;
+    look.attributes |= style.reverse ? A_REVERSE : A_NORMAL;
+    look.known = true;
+    return look;
+}
+
+// Cells first to last of a row (character and attribute bytes, as the text
+// buffer holds them) into the window in one call. Such a call neither moves
+// the cursor nor wraps: the bottom-right cell is drawn like any other, and
+// cells beyond a smaller terminal are left out.
+void drawSpan(Palette& palette, int row, std::size_t first, std::size_t last,
+              const uint8_t* rowCells, bool blinkEnabled) {
+    std::array<cchar_t, kRowCells> span{};
+    for (std::size_t column = first; column <= last; ++column) {
+        const uint8_t character = rowCells[2 * column];
+        const CellLook& look = lookOf(palette, rowCells[2 * column + 1], blinkEnabled);
+        const std::array<wchar_t, 2> text = {static_cast<wchar_t>(glyphOf(character)), L'\0'};
+        setcchar(&span[column - first], text.data(), look.attributes, look.pair, nullptr);
+    }
+    mvwadd_wchnstr(stdscr, row, static_cast<int>(first), span.data(),
+                   static_cast<int>(last - first + 1));
+}
+
+}  // namespace
+
+// Each row from its first changed cell to its last, in one call; the cells
+// between that did not change go again unchanged, which ncurses sends nothing
+// for.
+void TerminalEdge::drawChangedCells(const pc::ScreenView& view) {
+    const bool all = !shownValid_ || view.blinkEnabled != shownBlink_;
+    const std::size_t cells = std::min(view.cells.size(), shown_.size()) / 2;
+    for (std::size_t rowStart = 0; rowStart < cells; rowStart += kRowCells) {
+        const std::size_t width = std::min(kRowCells, cells - rowStart);
+        const uint8_t* now = view.cells.data() + 2 * rowStart;
+        uint8_t* before = shown_.data() + 2 * rowStart;
+        std::size_t first = 0;
+        std::size_t end = width;
+        if (!all) {
+            while (first < width && now[2 * first] == before[2 * first] &&
+                   now[2 * first + 1] == before[2 * first + 1]) {
+                ++first;
+            }
+            while (end > first && now[2 * end - 2] == before[2 * end - 2] &&
+                   now[2 * end - 1] == before[2 * end - 1]) {
+                --end;
+            }
+        }
+        if (first < end) {
+            drawSpan(screen_->palette, static_cast<int>(rowStart / kRowCells), first, end - 1, now,
+                     view.blinkEnabled);
+            std::copy(now + 2 * first, now + 2 * end, before + 2 * first);
+        }
+    }
+    shownValid_ = true;
+    shownBlink_ = view.blinkEnabled;
 }
 
 // Shows the part of the 80 x 25 screen that fits the terminal, the cursor
@@ -127,9 +168,9 @@ void TerminalEdge::handleResize() {
     resizeterm(size.ws_row, size.ws_col);
     // The cells a smaller terminal cut off come back from what was shown.
     if (shownValid_) {
-        for (std::size_t i = 0; i < shown_.size() / 2; ++i) {
-            drawCell(static_cast<int>(i) / pc::kColumns, static_cast<int>(i) % pc::kColumns,
-                     shown_[2 * i], shown_[2 * i + 1], shownBlink_);
+        for (int row = 0; row < pc::kRows; ++row) {
+            drawSpan(screen_->palette, row, 0, kRowCells - 1,
+                     shown_.data() + 2 * kRowCells * static_cast<std::size_t>(row), shownBlink_);
         }
     }
     clearok(curscr, TRUE);

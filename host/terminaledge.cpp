@@ -150,9 +150,8 @@ bool TerminalEdge::enterScreen() {
     typeahead(-1);  // draw whole screens even while keys wait
     if (has_colors() && start_color() == OK) {
         assume_default_colors(COLOR_WHITE, COLOR_BLACK);  // pair 0 is the PC's 07h
-        screen->depth = colourDepthFor(COLORS);
+        screen->palette.depth = colourDepthFor(COLORS);
     }
-    screen->pairs.fill(kNoColourPair);
     // Until a screen has been suspended once, ncurses hands its buffer to the
     // terminal after every cursor move of an update (a page went out in about
     // thirty writes). Suspended before anything is drawn, the first update

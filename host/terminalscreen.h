@@ -16,11 +16,28 @@ namespace host {
 constexpr int kNoColourPair = -1;
 constexpr int kTerminalColours = 16;
 
+// How one PC attribute draws: the ncurses attributes and colour pair.
+struct CellLook {
+    attr_t attributes = A_NORMAL;
+    short pair = 0;
+    bool known = false;
+};
+
+// The terminal's colours as the screen draws with them: how many there are,
+// the colour pairs made so far, and the look of each PC attribute, worked out
+// once for the blink setting in looksBlink.
+struct Palette {
+    ColourDepth depth = ColourDepth::None;
+    std::array<int, kTerminalColours * kTerminalColours> pairs{};  // by foreground, background
+    std::array<CellLook, 256> looks{};                             // by PC attribute
+    bool looksBlink = false;
+    Palette() { pairs.fill(kNoColourPair); }
+};
+
 struct TerminalEdge::Screen {
     FILE* out = nullptr;
     SCREEN* screen = nullptr;
-    ColourDepth depth = ColourDepth::None;
-    std::array<int, kTerminalColours * kTerminalColours> pairs{};  // by foreground, background
+    Palette palette;
 };
 
 }  // namespace host

@@ -61,7 +61,6 @@ class TerminalEdge : public pc::Edge {
     bool enterScreen();
     void leaveScreen();
     void drawChangedCells(const pc::ScreenView& view);
-    void drawCell(int row, int column, uint8_t character, uint8_t attribute, bool blinkEnabled);
     void refreshScreen();
     void handleResize();
     std::string signalReset() const;
