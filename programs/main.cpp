@@ -18,7 +18,10 @@
 int main(int argc, char** argv) {
     // Descriptor 4 first, before any library can open a file onto it.
     const host::HostStreams streams = host::HostStreams::claim();
-    std::setlocale(LC_ALL, "");
+    // The character set alone: the terminal's glyphs need it, and nothing
+    // here formats numbers, dates or messages the locale's way. Each other
+    // category would be a file more to open and map at every start.
+    std::setlocale(LC_CTYPE, "");
     // A write to a closed pipe or past the file size limit then fails like a
     // write to a full disk, and is reported as one, instead of ending the
     // process at once.
