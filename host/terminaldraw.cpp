@@ -58,21 +58,30 @@ namespace {
 
 constexpr std::size_t kRowCells = pc::kColumns;
 
-// The ncurses look of a PC attribute, worked out once for each attribute and
-// blink setting.
-const CellLook& lookOf(Palette& s, uint8_t attribute, bool blinkEnabled) {
-    if (blinkEnabled != s.looksBlink) {
-        s.looks.fill(CellLook{});
-        s.looksBlink = blinkEnabled;
+// Everything worked out for the other blink setting is forgotten.
+void useBlink(Palette& palette, bool blinkEnabled) {
+    if (blinkEnabled == palette.blink) {
+        return;
     }
-    CellLook& look = s.looks[attribute];
+    palette.looks.fill(CellLook{});
+    for (std::unique_ptr<AttributeCells>& cells : palette.recentCells) {
+        if (cells) {
+            cells->made.reset();
+        }
+    }
+    palette.blink = blinkEnabled;
+}
+
+// The ncurses look of a PC attribute, worked out once for each attribute.
+const CellLook& lookOf(Palette& palette, uint8_t attribute) {
+    CellLook& look = palette.looks[attribute];
     if (look.known) {
         return look;
     }
-    const CellStyle style = cellStyle(attribute, blinkEnabled, s.depth);
-    if (s.depth != ColourDepth::None) {
-        int& cached = s.pairs[static_cast<std::size_t>(style.foreground * kTerminalColours +
-                                                       style.background)];
+    const CellStyle style = cellStyle(attribute, palette.blink, palette.depth);
+    if (palette.depth != ColourDepth::None) {
+        int& cached = palette.pairs[static_cast<std::size_t>(style.foreground * kTerminalColours +
+                                                             style.background)];
         if (cached == kNoColourPair) {
             cached = std::max(alloc_pair(style.foreground, style.background), 0);
         }
@@ -86,18 +95,46 @@ const CellLook& lookOf(Palette& s, uint8_t attribute, bool blinkEnabled) {
     return look;
 }
 
+// The cells of an attribute: one of the two last used, or the older of them
+// taken over.
+AttributeCells& cellsOf(Palette& palette, uint8_t attribute) {
+    auto& recent = palette.recentCells;
+    if (recent[0] && recent[0]->attribute == attribute) {
+        return *recent[0];
+    }
+    std::swap(recent[0], recent[1]);
+    if (!recent[0]) {
+        recent[0] = std::make_unique<AttributeCells>();
+    } else if (recent[0]->attribute == attribute) {
+        return *recent[0];
+    }
+    recent[0]->attribute = attribute;
+    recent[0]->made.reset();
+    return *recent[0];
+}
+
+const cchar_t& cellOf(Palette& palette, uint8_t character, uint8_t attribute) {
+    AttributeCells& cells = cellsOf(palette, attribute);
+    cchar_t& cell = cells.cells[character];
+    if (!cells.made[character]) {
+        const CellLook& look = lookOf(palette, attribute);
+        const std::array<wchar_t, 2> text = {static_cast<wchar_t>(glyphOf(character)), L'\0'};
+        setcchar(&cell, text.data(), look.attributes, look.pair, nullptr);
+        cells.made.set(character);
+    }
+    return cell;
+}
+
 // Cells first to last of a row (character and attribute bytes, as the text
 // buffer holds them) into the window in one call. Such a call neither moves
 // the cursor nor wraps: the bottom-right cell is drawn like any other, and
 // cells beyond a smaller terminal are left out.
 void drawSpan(Palette& palette, int row, std::size_t first, std::size_t last,
               const uint8_t* rowCells, bool blinkEnabled) {
-    std::array<cchar_t, kRowCells> span{};
+    useBlink(palette, blinkEnabled);
+    std::array<cchar_t, kRowCells> span;
     for (std::size_t column = first; column <= last; ++column) {
-        const uint8_t character = rowCells[2 * column];
-        const CellLook& look = lookOf(palette, rowCells[2 * column + 1], blinkEnabled);
-        const std::array<wchar_t, 2> text = {static_cast<wchar_t>(glyphOf(character)), L'\0'};
-        setcchar(&span[column - first], text.data(), look.attributes, look.pair, nullptr);
+        span[column - first] = cellOf(palette, rowCells[2 * column], rowCells[2 * column + 1]);
     }
     mvwadd_wchnstr(stdscr, row, static_cast<int>(first), span.data(),
                    static_cast<int>(last - first + 1));
