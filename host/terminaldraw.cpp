@@ -104,7 +104,8 @@ AttributeCells& cellsOf(Palette& palette, uint8_t attribute) {
     }
     std::swap(recent[0], recent[1]);
     if (!recent[0]) {
-        recent[0] = std::make_unique<AttributeCells>();
+        // Left unset, cells not yet made take no memory pages.
+        recent[0] = std::make_unique_for_overwrite<AttributeCells>();
     } else if (recent[0]->attribute == attribute) {
         return *recent[0];
     }
