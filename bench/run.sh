@@ -47,12 +47,24 @@ results=$(python3 "$here/terminal_pty.py" "$scratch/$text" "$idle" "$repetitions
     "less:q:/:less $scratch/$text")
 scale=$(python3 "$here/scale_pty.py" "$repetitions" "$scale_program")
 
-python3 - "$results" "$scale" "$idle" <<'PY'
-import json, sys
+python3 - "$results" "$scale" "$idle" "$build/bench/SCALE.EXE" <<'PY'
+import datetime, json, struct, sys
 
 rows = {r["name"]: r for r in map(json.loads, sys.argv[1].splitlines())}
 scale = json.loads(sys.argv[2])
 idle = sys.argv[3]
+
+
+def line_count(image_path):
+    """The document's line count, the word at 103h of the loaded image: the
+    load image follows the file header, whose size in paragraphs is the word
+    at 08h, and starts at 100h."""
+    with open(image_path, "rb") as f:
+        image = f.read()
+    header_bytes = 16 * struct.unpack_from("<H", image, 8)[0]
+    return struct.unpack_from("<H", image, header_bytes + 3)[0]
+
+
 day, less = rows["day17"], rows["less"]
 MS, KIB, COUNT = 1000.0, 1.0, 1.0
 
@@ -86,6 +98,9 @@ def no_more(key):
     return a is not None and b is not None and a <= b
 
 
+print(f"Measured {datetime.datetime.now(datetime.timezone.utc):%Y-%m-%d}, day17 beside less on an "
+      f"80 x 25 pseudo-terminal:")
+print()
 print("| figure | day17 | less | ratio |")
 print("|---|---|---|---|")
 for key, label, factor, fmt in FIGURES:
@@ -98,7 +113,9 @@ print(f"Medians of {day['repetitions']} runs from the start, {2 * 4} keys a run;
 print()
 STEPS = [("end", "End"), ("search", "search that wraps"), ("f2", "F2, slowest heading"),
          ("home", "Home")]
-print("| largest document, CPU (ms) | " + " | ".join(label for _, label in STEPS) + " |")
+print(f"The largest document the format holds, {line_count(sys.argv[4]):,} one-byte lines:")
+print()
+print("| CPU (ms) | " + " | ".join(label for _, label in STEPS) + " |")
 print("|---|" + "---|" * len(STEPS))
 print("| scaledoc | " + " | ".join(shown(scale[key], MS, "{:.3f}") for key, _ in STEPS) + " |")
 print(f"(medians of {scale['repetitions']} runs)")

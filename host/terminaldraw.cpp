@@ -126,6 +126,31 @@ const cchar_t& cellOf(Palette& palette, uint8_t character, uint8_t attribute) {
     return cell;
 }
 
+// The glyphs a narrow cell holds, and the colour pairs its attribute bits do.
+constexpr char32_t kFirstNarrowGlyph = U' ';
+constexpr char32_t kLastNarrowGlyph = U'~';
+constexpr short kLastNarrowPair = 255;
+
+// A span whose every glyph is printable ASCII, in colour pairs that fit a
+// chtype, goes in as narrow cells: ncurses copies those without looking up
+// each character's width and rendering it, which the wide cells cost.
+bool drawNarrowSpan(Palette& palette, int row, std::size_t first, std::size_t last,
+                    const uint8_t* rowCells) {
+    std::array<chtype, kRowCells> span;
+    for (std::size_t column = first; column <= last; ++column) {
+        const char32_t glyph = glyphOf(rowCells[2 * column]);
+        const CellLook& look = lookOf(palette, rowCells[2 * column + 1]);
+        if (glyph < kFirstNarrowGlyph || glyph > kLastNarrowGlyph || look.pair > kLastNarrowPair) {
+            return false;
+        }
+        span[column - first] = static_cast<chtype>(glyph) | look.attributes |
+                               static_cast<chtype>(COLOR_PAIR(look.pair));
+    }
+    mvwaddchnstr(stdscr, row, static_cast<int>(first), span.data(),
+                 static_cast<int>(last - first + 1));
+    return true;
+}
+
 // Cells first to last of a row (character and attribute bytes, as the text
 // buffer holds them) into the window in one call. Such a call neither moves
 // the cursor nor wraps: the bottom-right cell is drawn like any other, and
@@ -133,6 +158,9 @@ const cchar_t& cellOf(Palette& palette, uint8_t character, uint8_t attribute) {
 void drawSpan(Palette& palette, int row, std::size_t first, std::size_t last,
               const uint8_t* rowCells, bool blinkEnabled) {
     useBlink(palette, blinkEnabled);
+    if (drawNarrowSpan(palette, row, first, last, rowCells)) {
+        return;
+    }
     std::array<cchar_t, kRowCells> span;
     for (std::size_t column = first; column <= last; ++column) {
         span[column - first] = cellOf(palette, rowCells[2 * column], rowCells[2 * column + 1]);
