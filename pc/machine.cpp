@@ -330,7 +330,9 @@ void Machine::videoWrite(uint16_t segment, uint16_t offset, uint8_t value) {
     } else {
         return;
     }
-    if (segment == displaySegment()) {
+    // Tested first: once the screen is in use, which buffer it shows no longer
+    // matters here, and every byte of a page the viewer draws comes this way.
+    if (!screenMode_ && segment == displaySegment()) {
         touchScreen();
     }
 }
