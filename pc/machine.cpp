@@ -321,22 +321,6 @@ uint8_t Machine::videoRead(uint16_t segment, uint16_t offset) const {
     return textBuffer(segment).read(offset);
 }
 
-// A write to a segment that holds no text buffer is lost.
-void Machine::videoWrite(uint16_t segment, uint16_t offset, uint8_t value) {
-    if (segment == kColourSegment) {
-        colour_.write(offset, value);
-    } else if (segment == kMonoSegment) {
-        mono_.write(offset, value);
-    } else {
-        return;
-    }
-    // Tested first: once the screen is in use, which buffer it shows no longer
-    // matters here, and every byte of a page the viewer draws comes this way.
-    if (!screenMode_ && segment == displaySegment()) {
-        touchScreen();
-    }
-}
-
 const TextBuffer& Machine::textBuffer(uint16_t segment) const {
     if (segment == kColourSegment) {
         return colour_;
