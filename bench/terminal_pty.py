@@ -1,21 +1,24 @@
 #!/usr/bin/env python3
 """Runs full-screen programs that show the same text on an 80 x 25
-pseudo-terminal and measures each of them the same way:
+pseudo-terminal and measures what each of them costs the machine, as the
+kernel counts it for the process:
 
-- start-up: from the fork until the first page stands on the screen;
-- one PgDn, and one search (from the Enter that ends the search text): from
-  the key sent until the screen shows what it should;
-- the bytes sent to the terminal for the first page, the PgDn and the search;
-- the peak resident memory (VmHWM), and the anonymous memory after the
-  search;
-- the processor time of an idle stretch at the key wait.
+- processor time (the first field of /proc/PID/schedstat) to the first
+  screen, for each PgDn and PgUp, and for one search (from the Enter that
+  ends the search text);
+- write calls (syscw of /proc/PID/io) and bytes sent for each PgDn and PgUp;
+- the peak resident memory (VmHWM of /proc/PID/status) after those keys;
+- the wake-ups at the key wait (voluntary and involuntary context switches
+  of /proc/PID/status) over an idle stretch, per second.
 
-A screen counts as shown once the model of the terminal (screen.py) shows
-the expected lines and the program has then been silent for a short quiet
-time; the time taken is that of the last byte before the silence. Each
-program runs REPETITIONS times from its start, the programs taking turns;
-times and memory are medians. The idle stretch runs for all programs at
-once, after the timed runs.
+A program is started with posix_spawn straight into its own session on the
+terminal, so that none of its time is this script's. A screen counts as shown
+once the model of the terminal (screen.py) shows the expected lines and the
+program has then been silent for a short quiet time; a key's processor time
+is the one the process had used when its last byte came (what it then spends
+at the key wait is the idle stretch's figure). Each program runs REPETITIONS
+times from its start, the programs taking turns; the figures are medians. The
+idle stretch runs for all programs at once, after the timed runs.
 
 Prints one line of JSON per program.
 
@@ -26,7 +29,6 @@ import collections
 import fcntl
 import json
 import os
-import pty
 import re
 import select
 import signal
@@ -41,57 +43,66 @@ from screen import Screen
 ROWS, COLUMNS = 25, 80
 PAGE_ROWS = ROWS - 1  # both programs page by the rows above their status line
 PAGE_DOWN = b"\x1b[6~"  # xterm's PgDn
+PAGE_UP = b"\x1b[5~"  # xterm's PgUp
+PAGES = 4  # PgDn this many times from the first page, then PgUp as often
 ENTER = b"\r"
 QUIET = 0.2  # seconds of silence after which a screen is complete
 PATIENCE = 10.0  # seconds before a screen that never comes counts as missed
 SEARCH_WORD = re.compile(r"[A-Za-z]{6,12}")  # within the 12 characters day17 takes
 
 
+def status_fields(pid):
+    with open(f"/proc/{pid}/status") as f:
+        return {k: v.strip() for k, v in (line.split(":", 1) for line in f)}
+
+
 class Program:
     """One run of a program on its own pseudo-terminal."""
 
     def __init__(self, argv):
-        self.started = time.perf_counter()
-        self.pid, self.fd = pty.fork()
-        if self.pid == 0:
-            try:
-                fcntl.ioctl(0, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
-                os.execvp(argv[0], argv)
-            finally:
-                os._exit(127)  # not started: the benchmark must not go on in the child
+        self.fd, terminal = os.openpty()
+        fcntl.ioctl(terminal, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLUMNS, 0, 0))
+        name = os.ttyname(terminal)
+        # Opened anew after setsid, the terminal becomes the controlling one.
+        actions = [(os.POSIX_SPAWN_CLOSE, self.fd), (os.POSIX_SPAWN_CLOSE, terminal),
+                   (os.POSIX_SPAWN_OPEN, 0, name, os.O_RDWR, 0),
+                   (os.POSIX_SPAWN_DUP2, 0, 1), (os.POSIX_SPAWN_DUP2, 0, 2)]
+        self.pid = os.posix_spawnp(argv[0], argv, os.environ, file_actions=actions, setsid=True)
+        os.close(terminal)
         self.screen = Screen(ROWS, COLUMNS)
         self.ended = False
 
-    def settle(self, wanted, since):
-        """Reads until the screen shows `wanted` and the program has been quiet;
-        gives the seconds from `since` to the last byte, and the byte count
-        (None for the time when the screen never showed it, or never fell
-        quiet)."""
-        count, last, seen = 0, since, False
-        give_up = time.perf_counter() + PATIENCE
+    def settle(self, wanted):
+        """Reads until the screen shows `wanted` (None: anything at all) and
+        the program has been quiet; gives the processor seconds the process
+        had used when the last byte came, and the byte count (None for the
+        time when the screen never showed it)."""
+        count, cpu, seen = 0, None, False
+        give_up = time.monotonic() + PATIENCE
         while True:
-            left = give_up - time.perf_counter()
+            left = give_up - time.monotonic()
             if left <= 0:
-                return None, count
+                return (cpu if seen else None), count
             ready, _, _ = select.select([self.fd], [], [], min(QUIET, left) if seen else left)
             if not ready:
                 if seen:
-                    return last - since, count
+                    return cpu, count
                 continue
             data = self.read()
             if not data:
-                return (last - since if seen else None), count
-            last = time.perf_counter()
+                return (cpu if seen else None), count
+            cpu = self.cpu_seconds()
             count += len(data)
             self.screen.feed(data)
-            seen = seen or self.screen.shows(wanted)
-            if seen and not self.screen.shows(wanted):
-                seen = False  # drawn over again: wait for it anew
+            seen = wanted is None or self.screen.shows(wanted)
 
-    def send(self, keys, wanted):
-        sent = time.perf_counter()
+    def answer(self, keys, wanted):
+        """Sends the keys; gives the processor seconds, write calls and bytes
+        that answer them."""
+        cpu, writes = self.cpu_seconds(), self.write_calls()
         os.write(self.fd, keys)
-        return self.settle(wanted, sent)
+        done, count = self.settle(wanted)
+        return (None if done is None else done - cpu), self.write_calls() - writes, count
 
     def read(self):
         try:
@@ -118,14 +129,17 @@ class Program:
         with open(f"/proc/{self.pid}/schedstat") as f:
             return int(f.read().split()[0]) / 1e9
 
-    def memory_kib(self):
-        """The peak resident memory (VmHWM: not wait4's figure, which would
-        count the Python process it was forked from), and the anonymous
-        memory (RssAnon: heap, stack and written data, no file pages), which
-        does not depend on what else maps the same libraries."""
-        with open(f"/proc/{self.pid}/status") as f:
-            status = dict(line.split(":", 1) for line in f)
-        return int(status["VmHWM"].split()[0]), int(status["RssAnon"].split()[0])
+    def write_calls(self):
+        with open(f"/proc/{self.pid}/io") as f:
+            return int(dict(line.split(":", 1) for line in f)["syscw"])
+
+    def wake_ups(self):
+        fields = status_fields(self.pid)
+        return int(fields["voluntary_ctxt_switches"]) + int(fields["nonvoluntary_ctxt_switches"])
+
+    def peak_kib(self):
+        """VmHWM: not wait4's figure, which would count this script."""
+        return int(status_fields(self.pid)["VmHWM"].split()[0])
 
     def quit(self, keys):
         os.write(self.fd, keys)
@@ -172,28 +186,38 @@ def median(values):
 
 
 def timed_run(argv, find_key, text, misses):
-    """Start-up, one PgDn, one search; the program is left at its key wait."""
+    """The first screen, PgDn and PgUp PAGES times each, one search; the
+    program is left at its key wait. Gives the run's figures, each a list."""
     program = Program(argv)
-    run = {}
-    run["startup"], run["first_page_bytes"] = program.settle(text.page(0), program.started)
-    run["page_down"], run["page_down_bytes"] = program.send(PAGE_DOWN, text.page(PAGE_ROWS))
-    program.send(find_key + text.word.encode(), [(ROWS - 1, text.word)])
-    run["search"], run["search_bytes"] = program.send(ENTER, [(None, text.found_line)])
-    run["peak_kib"], run["anonymous_kib"] = program.memory_kib()
-    for step in ("startup", "page_down", "search"):
-        if run[step] is None:
-            misses.add(step)
-            sys.stderr.write(f"{argv[0]}: {step}: the screen never showed what it should:\n")
-            sys.stderr.write("\n".join(program.screen.text()) + "\n")
+    run = collections.defaultdict(list)
+    cpu, count = program.settle(text.page(0))
+    run["first_screen_cpu"].append(cpu)
+    steps = [(PAGE_DOWN, page) for page in range(1, PAGES + 1)]
+    steps += [(PAGE_UP, page) for page in range(PAGES - 1, -1, -1)]
+    for keys, page in steps:
+        cpu, writes, count = program.answer(keys, text.page(page * PAGE_ROWS))
+        if cpu is None:
+            misses.add("PgDn" if keys == PAGE_DOWN else "PgUp")
+        run["key_cpu"].append(cpu)
+        run["key_writes"].append(writes)
+        run["key_bytes"].append(count)
+    os.write(program.fd, find_key + text.word.encode())
+    program.settle([(ROWS - 1, text.word)])
+    cpu, _, _ = program.answer(ENTER, [(None, text.found_line)])
+    run["search_cpu"].append(cpu)
+    run["peak_kib"].append(program.peak_kib())
+    if None in run["first_screen_cpu"] or cpu is None:
+        misses.add("first screen or search")
+        sys.stderr.write(f"{argv[0]}: the screen never showed what it should:\n")
+        sys.stderr.write("\n".join(program.screen.text()) + "\n")
     return program, run
 
 
 def summary(name, runs, misses):
     result = {"name": name, "repetitions": len(runs), "misses": sorted(misses)}
-    for key in runs[0]:
-        value = median([run[key] for run in runs])
-        timed = key in ("startup", "page_down", "search")
-        result[key] = value * 1000 if timed and value is not None else value
+    for figure in runs[0]:
+        values = [v for run in runs for v in run[figure]]
+        result[figure] = median(values)
     return result
 
 
@@ -219,8 +243,10 @@ def measure(contenders, text, repetitions):
     return programs, results
 
 
-def idle_cpu_percent(programs, seconds):
-    """The processor time each program takes while all wait for a key."""
+def idle(programs, seconds):
+    """The wake-ups per second and the share of a core each program takes
+    while all wait for a key."""
+    start_wake_ups = [p.wake_ups() for p in programs]
     start_cpu = [p.cpu_seconds() for p in programs]
     start = time.monotonic()
     end = start + seconds
@@ -231,7 +257,8 @@ def idle_cpu_percent(programs, seconds):
             if p.fd in ready:
                 p.take()
     elapsed = time.monotonic() - start
-    return [100.0 * (p.cpu_seconds() - c) / elapsed for p, c in zip(programs, start_cpu)]
+    return [((p.wake_ups() - w) / elapsed, 100.0 * (p.cpu_seconds() - c) / elapsed)
+            for p, w, c in zip(programs, start_wake_ups, start_cpu)]
 
 
 def unescape(keys):
@@ -248,7 +275,8 @@ def main():
         contenders.append(
             Contender(name, unescape(quit_keys), unescape(find_key), command.split(" ")))
     programs, results = measure(contenders, text, repetitions)
-    for result, percent in zip(results, idle_cpu_percent(programs, idle_seconds)):
+    for result, (wake_ups, percent) in zip(results, idle(programs, idle_seconds)):
+        result["idle_wake_ups"] = wake_ups
         result["idle_cpu_percent"] = percent
     for result, program, contender in zip(results, programs, contenders):
         result["exit_status"] = program.quit(contender.quit_keys)

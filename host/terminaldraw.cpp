@@ -85,52 +85,166 @@ void TerminalEdge::present(const pc::ScreenView& view) {
     }
 }
 
+namespace {
+
+constexpr std::size_t kRowCells = pc::kColumns;
+
+// Everything worked out for the other blink setting is forgotten.
+void useBlink(Palette& palette, bool blinkEnabled) {
+    if (blinkEnabled == palette.blink) {
+        return;
+    }
+    palette.looks.fill(CellLook{});
+    for (std::unique_ptr<AttributeCells>& cells : palette.recentCells) {
+        if (cells) {
+            cells->made.reset();
+        }
+    }
+    palette.blink = blinkEnabled;
+}
+
+// The ncurses look of a PC attribute, worked out once for each attribute.
+const CellLook& lookOf(Palette& palette, uint8_t attribute) {
+    CellLook& look = palette.looks[attribute];
+    if (look.known) {
+        return look;
+    }
+    const CellStyle style = cellStyle(attribute, palette.blink, palette.depth);
+    if (palette.depth != ColourDepth::None) {
+        int& cached = palette.pairs[static_cast<std::size_t>(style.foreground * kTerminalColours +
+                                                             style.background)];
+        if (cached == kNoColourPair) {
+            cached = std::max(alloc_pair(style.foreground, style.background), 0);
+        }
+        look.pair = static_cast<short>(cached);
+    }
+    look.attributes = A_NORMAL;
+    look.attributes |= style.bold ? A_BOLD : A_NORMAL;
+    look.attributes |= style.blink ? A_BLINK : A_NORMAL;
+    look.attributes |= style.reverse ? A_REVERSE : A_NORMAL;
+    look.known = true;
+    return look;
+}
+
+// The cells of an attribute: one of the two last used, or the older of them
+// taken over.
+AttributeCells& cellsOf(Palette& palette, uint8_t attribute) {
+    auto& recent = palette.recentCells;
+    if (recent[0] && recent[0]->attribute == attribute) {
+        return *recent[0];
+    }
+    std::swap(recent[0], recent[1]);
+    if (!recent[0]) {
+        // Left unset, cells not yet made take no memory pages.
+        recent[0] = std::make_unique_for_overwrite<AttributeCells>();
+    } else if (recent[0]->attribute == attribute) {
+        return *recent[0];
+    }
+    recent[0]->attribute = attribute;
+    recent[0]->made.reset();
+    return *recent[0];
+}
+
+const cchar_t& cellOf(Palette& palette, const CellGlyphs& glyphs, uint8_t character,
+                      uint8_t attribute) {
+    AttributeCells& cells = cellsOf(palette, attribute);
+    cchar_t& cell = cells.cells[character];
+    if (!cells.made[character]) {
+        const CellLook& look = lookOf(palette, attribute);
+        const CellGlyph& glyph = glyphs[character];
+        const std::array<wchar_t, 2> text = {glyph.character, L'\0'};
+        setcchar(&cell, text.data(), look.attributes | glyph.attributes, look.pair, nullptr);
+        cells.made.set(character);
+    }
+    return cell;
+}
+
+// The glyphs a narrow cell holds, and the colour pairs its attribute bits do.
+constexpr wchar_t kFirstNarrowGlyph = L' ';
+constexpr wchar_t kLastNarrowGlyph = L'~';
+constexpr short kLastNarrowPair = 255;
+
+// A span whose every glyph is printable ASCII (a line-drawing one included:
+// its letter is), in colour pairs that fit a chtype, goes in as narrow cells:
+// ncurses copies those without looking up each character's width and
+// rendering it, which the wide cells cost.
+bool drawNarrowSpan(Palette& palette, const CellGlyphs& glyphs, int row, int column,
+                    const uint8_t* cells, std::size_t count) {
+    std::array<chtype, kRowCells> span;
+    for (std::size_t i = 0; i < count; ++i) {
+        const CellGlyph& glyph = glyphs[cells[2 * i]];
+        const CellLook& look = lookOf(palette, cells[2 * i + 1]);
+        if (glyph.character < kFirstNarrowGlyph || glyph.character > kLastNarrowGlyph ||
+            look.pair > kLastNarrowPair) {
+            return false;
+        }
+        span[i] = static_cast<chtype>(glyph.character) | glyph.attributes | look.attributes |
+                  static_cast<chtype>(COLOR_PAIR(look.pair));
+    }
+    mvwaddchnstr(stdscr, row, column, span.data(), static_cast<int>(count));
+    return true;
+}
+
+// count cells (character and attribute bytes, as the text buffer holds them)
+// into the window at row and column in one call. Such a call neither moves
+// the cursor nor wraps: the bottom-right cell is drawn like any other, and
+// cells beyond a smaller terminal are left out.
+void drawSpan(Palette& palette, const CellGlyphs& glyphs, int row, int column, const uint8_t* cells,
+              std::size_t count, bool blinkEnabled) {
+    useBlink(palette, blinkEnabled);
+    if (drawNarrowSpan(palette, glyphs, row, column, cells, count)) {
+        return;
+    }
+    std::array<cchar_t, kRowCells> span;
+    for (std::size_t i = 0; i < count; ++i) {
+        span[i] = cellOf(palette, glyphs, cells[2 * i], cells[2 * i + 1]);
+    }
+    mvwadd_wchnstr(stdscr, row, column, span.data(), static_cast<int>(count));
+}
+
+}  // namespace
+
+// Each row from its first changed cell to its last, in one call; the cells
+// between that did not change go again unchanged, which ncurses sends nothing
+// for.
 void TerminalEdge::drawChangedCells(const pc::ScreenView& view) {
     const bool all = !shownValid_ || view.blinkEnabled != shownBlink_;
     const std::size_t cells = std::min(view.cells.size(), shown_.size()) / 2;
-    for (std::size_t i = 0; i < cells; ++i) {
-        const uint8_t character = view.cells[2 * i];
-        const uint8_t attribute = view.cells[2 * i + 1];
-        if (all || shown_[2 * i] != character || shown_[2 * i + 1] != attribute) {
-            drawCell(static_cast<int>(i) / pc::kColumns, static_cast<int>(i) % pc::kColumns,
-                     character, attribute, view.blinkEnabled);
-            shown_[2 * i] = character;
-            shown_[2 * i + 1] = attribute;
+    for (std::size_t rowStart = 0; rowStart < cells; rowStart += kRowCells) {
+        const std::size_t width = std::min(kRowCells, cells - rowStart);
+        const uint8_t* now = view.cells.data() + 2 * rowStart;
+        uint8_t* before = shown_.data() + 2 * rowStart;
+        std::size_t first = 0;
+        std::size_t end = width;
+        if (!all) {
+            while (first < width && now[2 * first] == before[2 * first] &&
+                   now[2 * first + 1] == before[2 * first + 1]) {
+                ++first;
+            }
+            while (end > first && now[2 * end - 2] == before[2 * end - 2] &&
+                   now[2 * end - 1] == before[2 * end - 1]) {
+                --end;
+            }
+        }
+        if (first < end) {
+            drawRow(static_cast<int>(rowStart / kRowCells), first, end - 1, now, view.blinkEnabled);
+            std::copy(now + 2 * first, now + 2 * end, before + 2 * first);
         }
     }
     shownValid_ = true;
     shownBlink_ = view.blinkEnabled;
 }
 
-void TerminalEdge::drawCell(int screenRow, int screenColumn, uint8_t character, uint8_t attribute,
-                            bool blinkEnabled) {
+// Cells first to last of a screen row, where the view puts them.
+void TerminalEdge::drawRow(int screenRow, std::size_t first, std::size_t last,
+                           const uint8_t* rowCells, bool blinkEnabled) {
     const int row = screenRow - viewRow_;
-    const int column = screenColumn - viewColumn_;
-    if (row < 0 || column < 0) {
+    const std::size_t from = std::max(first, static_cast<std::size_t>(viewColumn_));
+    if (row < 0 || from > last) {
         return;
     }
-    Screen& s = *screen_;
-    const CellStyle style = cellStyle(attribute, blinkEnabled, s.depth);
-    int pair = 0;
-    if (s.depth != ColourDepth::None) {
-        int& cached = s.pairs[static_cast<std::size_t>(style.foreground * kTerminalColours +
-                                                       style.background)];
-        if (cached == kNoColourPair) {
-            cached = std::max(alloc_pair(style.foreground, style.background), 0);
-        }
-        pair = cached;
-    }
-    attr_t attributes = A_NORMAL;
-    attributes |= style.bold ? A_BOLD : A_NORMAL;
-    attributes |= style.blink ? A_BLINK : A_NORMAL;
-    attributes |= style.reverse ? A_REVERSE : A_NORMAL;
-    const CellGlyph& glyph = s.glyphs[character];
-    const std::array<wchar_t, 2> text = {glyph.character, L'\0'};
-    cchar_t cell{};
-    setcchar(&cell, text.data(), attributes | glyph.attributes, static_cast<short>(pair), nullptr);
-    // The bottom-right cell reports an error (the cursor cannot move past it)
-    // although it is drawn; a cell beyond a smaller terminal is left out.
-    mvwadd_wch(stdscr, row, column, &cell);
+    drawSpan(screen_->palette, screen_->glyphs, row, static_cast<int>(from) - viewColumn_,
+             rowCells + 2 * from, last - from + 1, blinkEnabled);
 }
 
 // Which part of the 80 x 25 screen a smaller terminal shows: from the top
@@ -188,9 +302,9 @@ void TerminalEdge::handleResize() {
     // The cells a smaller terminal cut off come back from what was shown,
     // each where the view now puts it.
     if (shownValid_) {
-        for (std::size_t i = 0; i < shown_.size() / 2; ++i) {
-            drawCell(static_cast<int>(i) / pc::kColumns, static_cast<int>(i) % pc::kColumns,
-                     shown_[2 * i], shown_[2 * i + 1], shownBlink_);
+        for (int row = 0; row < pc::kRows; ++row) {
+            drawRow(row, 0, kRowCells - 1,
+                    shown_.data() + pc::kRowBytes * static_cast<std::size_t>(row), shownBlink_);
         }
     }
     clearok(curscr, TRUE);

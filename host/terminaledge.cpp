@@ -143,11 +143,19 @@ bool TerminalEdge::enterScreen() {
     guard_.setModes(runModes_);
     def_prog_mode();
     typeahead(-1);  // draw whole screens even while keys wait
+    // Until a screen has been suspended once, ncurses hands its buffer to the
+    // terminal after every cursor move of an update (a page went out in about
+    // thirty writes). Suspended and resumed before anything is drawn, each
+    // update leaves in one write at its end. The suspension leaves the modes
+    // as they are (those newterm found are the run modes); the resume comes
+    // before colours are started, so that it has no colours to reset and
+    // leaves the terminal's palette alone.
+    endwin();
+    doupdate();
     if (has_colors() && start_color() == OK) {
         assume_default_colors(COLOR_WHITE, COLOR_BLACK);  // pair 0 is the PC's 07h
-        screen->depth = colourDepthFor(COLORS);
+        screen->palette.depth = colourDepthFor(COLORS);
     }
-    screen->pairs.fill(kNoColourPair);
     screen->glyphs = cellGlyphs();
     screen_ = std::move(screen);
     screenFailed_ = false;

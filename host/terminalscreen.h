@@ -3,7 +3,9 @@
 // The ncurses side of the terminal edge, shared by its set-up and its drawing.
 
 #include <array>
+#include <bitset>
 #include <cstdio>
+#include <memory>
 
 #include "host/terminalcolours.h"
 #include "host/terminaledge.h"
@@ -29,12 +31,40 @@ using CellGlyphs = std::array<CellGlyph, 256>;
 // line-drawing set is known once the screen is set up.
 CellGlyphs cellGlyphs();
 
+// How one PC attribute draws: the ncurses attributes and colour pair.
+struct CellLook {
+    attr_t attributes = A_NORMAL;
+    short pair = 0;
+    bool known = false;
+};
+
+// The drawn cells of one PC attribute, by PC character, each made when it is
+// first drawn.
+struct AttributeCells {
+    uint8_t attribute = 0;
+    std::bitset<256> made;
+    std::array<cchar_t, 256> cells;
+};
+
+// The terminal's colours as the screen draws with them: how many there are,
+// the colour pairs made so far, the look of each PC attribute, and the drawn
+// cells of the two attributes last drawn in (a page draws almost all of its
+// cells in two: the text's and the status line's), all for the blink
+// setting in blink.
+struct Palette {
+    ColourDepth depth = ColourDepth::None;
+    std::array<int, kTerminalColours * kTerminalColours> pairs{};  // by foreground, background
+    std::array<CellLook, 256> looks{};                             // by PC attribute
+    std::array<std::unique_ptr<AttributeCells>, 2> recentCells;    // the last used first
+    bool blink = false;
+    Palette() { pairs.fill(kNoColourPair); }
+};
+
 struct TerminalEdge::Screen {
     FILE* out = nullptr;
     SCREEN* screen = nullptr;
-    ColourDepth depth = ColourDepth::None;
+    Palette palette;
     CellGlyphs glyphs{};
-    std::array<int, kTerminalColours * kTerminalColours> pairs{};  // by foreground, background
 };
 
 }  // namespace host

@@ -36,21 +36,6 @@ uint8_t Machine::videoRead(uint16_t segment, uint16_t offset) const {
     return textBuffer(segment).read(offset);
 }
 
-// A write to a segment that holds no text buffer is lost.
-void Machine::videoWrite(uint16_t segment, uint16_t offset, uint8_t value) {
-    noteActivity();
-    if (segment == kColourSegment) {
-        colour_.write(offset, value);
-    } else if (segment == kMonoSegment) {
-        mono_.write(offset, value);
-    } else {
-        return;
-    }
-    if (segment == displaySegment()) {
-        touchScreen();
-    }
-}
-
 const TextBuffer& Machine::textBuffer(uint16_t segment) const {
     if (segment == kColourSegment) {
         return colour_;

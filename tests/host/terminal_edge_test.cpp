@@ -287,7 +287,7 @@ TEST_F(TerminalEdgeOnPty, OnlyChangedCellsAreSentAndTheLastScreenStays) {
     EXPECT_EQ(exitCodeOf(run), 0);
     const std::size_t marker = run.output.find(kMarker);
     const std::size_t finish = run.output.rfind(kMouseOff);
-    const std::size_t leave = run.output.find(kAlternateScreenOff);
+    const std::size_t leave = run.output.rfind(kAlternateScreenOff);
     ASSERT_NE(marker, std::string::npos);
     ASSERT_NE(leave, std::string::npos);
     ASSERT_LT(marker, finish);
@@ -321,7 +321,7 @@ TEST_F(TerminalEdgeOnPty, AClearedScreenLeavesNothingBehind) {
         return 0;
     });
     EXPECT_EQ(exitCodeOf(run), 0);
-    const std::size_t leave = run.output.find(kAlternateScreenOff);
+    const std::size_t leave = run.output.rfind(kAlternateScreenOff);
     ASSERT_NE(leave, std::string::npos);
     EXPECT_EQ(run.output.find("Psalms", leave), std::string::npos);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -41,9 +42,21 @@ class Segment {
         }
     }
 
-    void clear() { bytes_.fill(0); }
+    // Writes only the blocks that hold something: a segment that was never
+    // written (one in static storage, say) keeps its zero pages untouched,
+    // which costs the process no memory until the program writes there.
+    void clear() {
+        for (std::size_t block = 0; block < kSize; block += kClearBlock) {
+            const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(block);
+            const auto end = begin + static_cast<std::ptrdiff_t>(kClearBlock);
+            if (std::find_if(begin, end, [](uint8_t b) { return b != 0; }) != end) {
+                std::fill(begin, end, uint8_t{0});
+            }
+        }
+    }
 
   private:
+    static constexpr std::size_t kClearBlock = 4096;  // a memory page
     std::array<uint8_t, kSize> bytes_{};
 };
 

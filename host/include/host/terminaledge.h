@@ -69,7 +69,8 @@ class TerminalEdge : public pc::Edge {
     void registerScreen();
     void leaveScreen();
     void drawChangedCells(const pc::ScreenView& view);
-    void drawCell(int row, int column, uint8_t character, uint8_t attribute, bool blinkEnabled);
+    void drawRow(int screenRow, std::size_t first, std::size_t last, const uint8_t* rowCells,
+                 bool blinkEnabled);
     void refreshScreen();
     bool placeView();
     void handleResize();

@@ -220,4 +220,22 @@ class Machine : public InputSink {
     std::map<uint16_t, int> files_;  // DOS handle -> host descriptor, for the files 3Ch made
 };
 
+// A write to a segment that holds no text buffer is lost. Inline: every byte
+// of a page that the viewer draws comes this way. The screen-in-use test
+// comes first: once it is in use, which buffer the adapter shows no longer
+// matters here.
+inline void Machine::videoWrite(uint16_t segment, uint16_t offset, uint8_t value) {
+    noteActivity();
+    if (segment == kColourSegment) {
+        colour_.write(offset, value);
+    } else if (segment == kMonoSegment) {
+        mono_.write(offset, value);
+    } else {
+        return;
+    }
+    if (!screenMode_ && segment == displaySegment()) {
+        touchScreen();
+    }
+}
+
 }  // namespace pc
