@@ -26,7 +26,7 @@ docimage::Document documentOf(std::size_t lines) {
     for (const std::size_t at : {std::size_t{0}, lines / 3, 2 * lines / 3, lines - 1}) {
         document.lines[at] = heading;
     }
-    document.lines[lines - kPage - 1] = "z";
+    document.lines[lines - kPage - 1].assign(1, 'z');
     return document;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <vector>
 
@@ -37,6 +38,10 @@ class Segment {
         return out;
     }
     void write(uint16_t offset, std::span<const uint8_t> data) {
+        if (offset + data.size() <= kSize) {
+            std::copy(data.begin(), data.end(), bytes_.begin() + offset);
+            return;
+        }
         for (std::size_t i = 0; i < data.size(); ++i) {
             bytes_[static_cast<uint16_t>(offset + i)] = data[i];
         }
@@ -47,16 +52,27 @@ class Segment {
     // which costs the process no memory until the program writes there.
     void clear() {
         for (std::size_t block = 0; block < kSize; block += kClearBlock) {
-            const auto begin = bytes_.begin() + static_cast<std::ptrdiff_t>(block);
-            const auto end = begin + static_cast<std::ptrdiff_t>(kClearBlock);
-            if (std::find_if(begin, end, [](uint8_t b) { return b != 0; }) != end) {
-                std::fill(begin, end, uint8_t{0});
+            uint8_t* begin = bytes_.data() + block;
+            if (!allZero(begin)) {
+                std::fill(begin, begin + kClearBlock, uint8_t{0});
             }
         }
     }
 
   private:
     static constexpr std::size_t kClearBlock = 4096;  // a memory page
+
+    // Whether a block holds only zeros, read a word at a time.
+    static bool allZero(const uint8_t* block) {
+        uint64_t any = 0;
+        for (std::size_t at = 0; at < kClearBlock; at += sizeof any) {
+            uint64_t word = 0;
+            std::memcpy(&word, block + at, sizeof word);
+            any |= word;
+        }
+        return any == 0;
+    }
+
     std::array<uint8_t, kSize> bytes_{};
 };
 
