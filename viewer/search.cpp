@@ -14,7 +14,6 @@ namespace viewer {
 
 namespace {
 
-constexpr uint8_t kIntensityBit = 0x08;
 constexpr uint8_t kMonochromeHighlight = 0xF0;
 
 struct Match {
@@ -143,7 +142,7 @@ uint16_t Viewer::matchRowOffset() const {
 
 uint8_t Viewer::highlightAttr() const {
     if (screen.videoSegment == pc::kColourSegment) {
-        return static_cast<uint8_t>(header_.statusAttr() | kIntensityBit);
+        return static_cast<uint8_t>(header_.statusAttr() | pc::attribute::kBrightBit);
     }
     return kMonochromeHighlight;
 }
