@@ -12,8 +12,8 @@ namespace {
 constexpr uint8_t kHiddenCursorStart = pc::kCursorHiddenBit;
 constexpr uint8_t kHiddenCursorEnd = 0x00;
 
-constexpr int kBorderShift =
-    pc::attribute::kBackgroundShift;  // the border takes the background colour
+// The border takes the background colour.
+constexpr int kBorderShift = pc::attribute::kBackgroundShift;
 constexpr uint8_t kModeControlText = pc::kText80x25Bit | pc::kVideoEnableBit;  // blinking off
 constexpr uint8_t kExitAttr = pc::kNormalAttribute;  // the screen is left as DOS keeps it
 constexpr uint8_t kExitCode = 0;
