@@ -58,7 +58,7 @@ std::optional<Match> scanLeg(const Viewer& viewer, const docimage::Segment& segm
                 matchInLine(segment, text, search.patternField)) {
             return Match{line, *position};
         }
-        record = static_cast<uint16_t>(text.text + text.length);
+        record = docimage::nextRecord(text);
     }
     return std::nullopt;
 }
