@@ -91,7 +91,7 @@ class Viewer {
 
     // search.cpp: search and highlight.
     struct SearchResult {
-        bool matchFound;
+        bool matchFound;     // true: the match is set and highlighted; false: the bell rang
         uint16_t targetTop;  // the page top the key step goes on with
     };
     SearchResult findNext();
