@@ -32,5 +32,8 @@ function(add_room name)
 endfunction()
 
 # What the rooms below the host may never include: the host's own headers,
-# the terminal libraries and the terminal's modes.
-set(HOST_ONLY_INCLUDES "host/" "curses" "term\\.h" "termios" "termcap")
+# the terminal libraries (curses, ncurses, ncursesw) and the terminal's modes.
+set(HOST_ONLY_INCLUDES "host/" "curses" "ncurses" "term\\.h" "termios" "termcap")
+# The platform's own headers (termios is the host's, above): the rooms above
+# the PC reach the platform only through pc/.
+set(PLATFORM_INCLUDES "unistd\\.h" "fcntl\\.h" "poll\\.h" "sys/")

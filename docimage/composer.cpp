@@ -22,8 +22,6 @@ namespace pf = programfile;
 constexpr uint8_t kEntryJump[] = {0xE9, 0x18, 0x05};
 
 // The header values every image carries.
-constexpr uint8_t kTextAttr = 0x1F;    // bright white on blue
-constexpr uint8_t kStatusAttr = 0x4E;  // yellow on red
 constexpr uint8_t kMarkPairs[] = {
     0x20, 0xE0,  // black on green
     0x50, 0xE1,  // black on magenta
@@ -213,8 +211,8 @@ void putFileHeader(std::vector<uint8_t>& file, std::size_t imageSize) {
 
 void putDocumentHeader(Region& image, const Document& document) {
     image.putWord(layout::kLineCountAt, static_cast<uint16_t>(document.lines.size()));
-    image.putByte(layout::kTextAttrAt, kTextAttr);
-    image.putByte(layout::kStatusAttrAt, kStatusAttr);
+    image.putByte(layout::kTextAttrAt, kComposedTextAttr);
+    image.putByte(layout::kStatusAttrAt, kComposedStatusAttr);
     image.put(layout::kMarkPairsAt, kMarkPairs);
     image.put(layout::kSpareMarkPairAt, kSpareMarkPair);
     image.put(layout::kGeneratorStampAt, kGeneratorStamp);

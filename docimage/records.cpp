@@ -18,6 +18,10 @@ RecordText recordLength(const Segment& segment, uint16_t record) {
     return {segment.byte(record), static_cast<uint16_t>(record + 1)};
 }
 
+uint16_t nextRecord(const RecordText& record) {
+    return static_cast<uint16_t>(record.text + record.length);
+}
+
 ExpandedLine expandTabs(Segment& segment, uint16_t text, uint16_t length) {
     uint16_t out = layout::kLineBufferAt;
     uint16_t expanded = 0;
@@ -33,7 +37,7 @@ ExpandedLine expandTabs(Segment& segment, uint16_t text, uint16_t length) {
             ++expanded;
         }
     }
-    return {layout::kLineBufferAt, expanded, static_cast<uint16_t>(text + length)};
+    return {layout::kLineBufferAt, expanded, nextRecord({length, text})};
 }
 
 }  // namespace docimage

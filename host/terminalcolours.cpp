@@ -2,15 +2,17 @@
 
 #include <array>
 
+#include "pc/facts.h"
+
 namespace host {
 
 namespace {
 
-constexpr uint8_t kForegroundMask = 0x0F;
-constexpr uint8_t kBackgroundShift = 4;
-constexpr uint8_t kBaseColourMask = 0x07;
-constexpr uint8_t kBrightBit = 0x08;
-constexpr uint8_t kBlinkBit = 0x80;
+using pc::attribute::kBackgroundShift;
+using pc::attribute::kBaseColourMask;
+using pc::attribute::kBlinkBit;
+using pc::attribute::kBrightBit;
+using pc::attribute::kForegroundMask;
 
 // The PC's base colours in its own order (black, blue, green, cyan, red,
 // magenta, brown, light grey) as terminal colour numbers: the PC puts blue in

@@ -18,9 +18,7 @@ namespace {
 
 using CommandResult = Viewer::CommandResult;
 
-constexpr uint8_t kFindPromptColumn = 34;  // " Find:" in columns 34-39, blanks to 53
-constexpr uint8_t kPatternColumn = 40;     // where the typed pattern goes
-constexpr uint8_t kChapterMark = 0x00;     // F2: the byte in every chapter heading
+constexpr uint8_t kChapterMark = 0x00;  // F2: the byte in every chapter heading
 constexpr uint8_t kF3Pattern = 0xFF;
 
 // Handed to the key step after an empty find entry: the ordinary blank that

@@ -58,7 +58,7 @@ void Viewer::drawPageDirect() {
 // among them) nor leave the buffer.
 Viewer::DrawnLine Viewer::drawLineDirect(uint16_t record, uint16_t rowStart, uint8_t attribute) {
     const docimage::RecordText text = docimage::recordLength(segment_, record);
-    const uint16_t next = static_cast<uint16_t>(text.text + text.length);
+    const uint16_t next = docimage::nextRecord(text);
     const int rowEnd = rowStart + pc::kRowBytes;
     int at = rowStart;
     const auto putNext = [&](uint8_t character) {

@@ -6,6 +6,7 @@
 #include "casefold.h"
 #include "docimage/layout.h"
 #include "docimage/records.h"
+#include "screenplaces.h"
 #include "viewer/viewer.h"
 
 namespace viewer {
@@ -14,9 +15,6 @@ namespace layout = docimage::layout;
 
 namespace {
 
-constexpr uint8_t kQuestionRow = 10;
-constexpr uint8_t kExportQuestionColumn = 5;
-constexpr uint8_t kPrinterQuestionColumn = 29;
 constexpr uint16_t kNormalFile = 0;  // the attribute of the created file
 
 // The print question's answer: the key with bit 5 of its low byte set, the

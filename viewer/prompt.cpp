@@ -14,8 +14,6 @@ namespace layout = docimage::layout;
 
 namespace {
 
-constexpr uint8_t kPagePromptColumn = 44;  // " Page:" in columns 44-49, blanks to 54
-constexpr uint8_t kPageDigitColumn = 51;   // where the first digit goes
 constexpr uint16_t kDecimalBase = 10;
 
 bool isDigit(uint8_t character) {

@@ -14,7 +14,6 @@ namespace viewer {
 
 namespace {
 
-constexpr uint8_t kIntensityBit = 0x08;
 constexpr uint8_t kMonochromeHighlight = 0xF0;
 
 struct Match {
@@ -59,7 +58,7 @@ std::optional<Match> scanLeg(const Viewer& viewer, const docimage::Segment& segm
                 matchInLine(segment, text, search.patternField)) {
             return Match{line, *position};
         }
-        record = static_cast<uint16_t>(text.text + text.length);
+        record = docimage::nextRecord(text);
     }
     return std::nullopt;
 }
@@ -143,7 +142,7 @@ uint16_t Viewer::matchRowOffset() const {
 
 uint8_t Viewer::highlightAttr() const {
     if (screen.videoSegment == pc::kColourSegment) {
-        return static_cast<uint8_t>(header_.statusAttr() | kIntensityBit);
+        return static_cast<uint8_t>(header_.statusAttr() | pc::attribute::kBrightBit);
     }
     return kMonochromeHighlight;
 }

@@ -12,8 +12,9 @@ namespace {
 constexpr uint8_t kHiddenCursorStart = pc::kCursorHiddenBit;
 constexpr uint8_t kHiddenCursorEnd = 0x00;
 
-constexpr uint8_t kBorderShift = 4;                  // the border takes the background colour
-constexpr uint8_t kModeControlText = 0x09;           // 80 x 25 text, video on, blinking off
+// The border takes the background colour.
+constexpr int kBorderShift = pc::attribute::kBackgroundShift;
+constexpr uint8_t kModeControlText = pc::kText80x25Bit | pc::kVideoEnableBit;  // blinking off
 constexpr uint8_t kExitAttr = pc::kNormalAttribute;  // the screen is left as DOS keeps it
 constexpr uint8_t kExitCode = 0;
 

@@ -86,7 +86,7 @@ void Viewer::hardCopy() {
         writeWhole(pc::kPrinterHandle, text.text, text.length);
         writeWhole(pc::kPrinterHandle, layout::kLineEndAt, layout::kLineEndLength);
         ++view.lineCounter;
-        record = static_cast<uint16_t>(text.text + text.length);
+        record = docimage::nextRecord(text);
     } while (view.lineCounter < header_.lineCount());
     writeWhole(pc::kPrinterHandle, layout::kFormFeedsAt, layout::kFormFeedsLength);
     exitProgram();

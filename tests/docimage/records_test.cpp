@@ -30,6 +30,16 @@ TEST(FindRecord, WalksFromTheFirstRecord) {
     EXPECT_EQ(docimage::findRecord(segment, 4), layout::kFirstRecordAt + 2 + 3 + 2);
 }
 
+TEST(NextRecord, StepsToWhereFindRecordFindsTheNextLine) {
+    Segment segment;
+    storeRecords(segment, {"a", "bc", ""});
+    for (uint16_t n = 1; n <= 3; ++n) {
+        SCOPED_TRACE(n);
+        const auto text = docimage::recordLength(segment, docimage::findRecord(segment, n));
+        EXPECT_EQ(docimage::nextRecord(text), docimage::findRecord(segment, n + 1));
+    }
+}
+
 TEST(ExpandTabs, TabIsAlwaysEightBlanks) {
     Segment segment;
     storeRecords(segment, {"ab\tc"});

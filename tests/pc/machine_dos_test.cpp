@@ -280,7 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
         BetweenStatusCalls{"FileClose",
                            [](MachineRig& r) { r.machine.dosClose(pc::kFirstFileHandle); }, false},
         BetweenStatusCalls{"ModeControl",
-                           [](MachineRig& r) { r.machine.portOut(pc::kModeControlPort, 0x09); },
+                           [](MachineRig& r) {
+                               r.machine.portOut(pc::kModeControlPort,
+                                                 pc::kText80x25Bit | pc::kVideoEnableBit);
+                           },
                            false},
         // The retrace comes without input: a program that watches it is not
         // one that only waits.

@@ -17,6 +17,14 @@ using pc::MouseButton;
 using pc::TextBuffer;
 using namespace testing_support;
 
+// What an EGA or VGA BIOS answers: the mode's colour and the memory fitted.
+constexpr uint16_t kEgaColour256k = pc::kEgaColourMode | pc::kEgaMemory256k;
+constexpr uint16_t kEgaMonochrome256k = pc::kEgaMonochromeMode | pc::kEgaMemory256k;
+
+// Mode control values: 80 x 25 text with the video on, blinking off and on.
+constexpr uint8_t kTextBlinkOff = pc::kText80x25Bit | pc::kVideoEnableBit;
+constexpr uint8_t kTextBlinkOn = kTextBlinkOff | pc::kBlinkBit;
+
 const std::string kBlankRow(pc::kColumns, ' ');
 const std::string kNormalRow(pc::kColumns, '\x07');
 
@@ -66,7 +74,7 @@ TEST(TextBuffers, ASegmentWithoutABufferKeepsNothing) {
 struct DisplayCase {
     const char* name;
     DisplayConfig config;
-    uint16_t egaAnswer;  // to the word preset to 0010h
+    uint16_t egaAnswer;  // to the word preset to kEgaInfoPreset
     uint16_t segment;
 };
 
@@ -83,8 +91,10 @@ class DisplayConfigurations : public testing::TestWithParam<DisplayCase> {};
 TEST_P(DisplayConfigurations, AnswerAndBufferFollowTheConfiguration) {
     const DisplayCase& c = GetParam();
     MachineRig rig(c.config);
-    EXPECT_EQ(rig.machine.biosEgaInfo(0x0010), c.egaAnswer);
-    EXPECT_EQ((rig.machine.biosEquipmentList() >> 4) & 3, c.config.equipmentVideo);
+    EXPECT_EQ(rig.machine.biosEgaInfo(pc::kEgaInfoPreset), c.egaAnswer);
+    EXPECT_EQ(
+        (rig.machine.biosEquipmentList() >> pc::equipment::kVideoShift) & pc::equipment::kVideoMask,
+        c.config.equipmentVideo);
     EXPECT_EQ(rig.machine.displaySegment(), c.segment);
     EXPECT_EQ(rig.machine.screenView().cells.data(),
               rig.machine.textBuffer(c.segment).bytes().data());
@@ -113,15 +123,16 @@ TEST_P(DisplayConfigurations, BiosWritesAndConsoleOutputGoToTheShownBufferOnly) 
 
 INSTANTIATE_TEST_SUITE_P(
     Each, DisplayConfigurations,
-    testing::Values(DisplayCase{"ColourVga", display(true, false, 2), 0x0003, kColourSegment},
-                    DisplayCase{"MonochromeVga", display(true, true, 3), 0x0103, kMonoSegment},
-                    // The EGA BIOS answers for the mode in effect, whatever the
-                    // equipment list says.
-                    DisplayCase{"EgaColourOverMonoEquipment", display(true, false, 3), 0x0003,
-                                kColourSegment},
-                    DisplayCase{"CgaColour", display(false, false, 2), 0x0010, kColourSegment},
-                    DisplayCase{"Cga40Columns", display(false, false, 1), 0x0010, kColourSegment},
-                    DisplayCase{"MdaMonochrome", display(false, false, 3), 0x0010, kMonoSegment}),
+    testing::Values(
+        DisplayCase{"ColourVga", display(true, false, 2), kEgaColour256k, kColourSegment},
+        DisplayCase{"MonochromeVga", display(true, true, 3), kEgaMonochrome256k, kMonoSegment},
+        // The EGA BIOS answers for the mode in effect, whatever the
+        // equipment list says.
+        DisplayCase{"EgaColourOverMonoEquipment", display(true, false, 3), kEgaColour256k,
+                    kColourSegment},
+        DisplayCase{"CgaColour", display(false, false, 2), pc::kEgaInfoPreset, kColourSegment},
+        DisplayCase{"Cga40Columns", display(false, false, 1), pc::kEgaInfoPreset, kColourSegment},
+        DisplayCase{"MdaMonochrome", display(false, false, 3), pc::kEgaInfoPreset, kMonoSegment}),
     [](const testing::TestParamInfo<DisplayCase>& tested) {
         return std::string(tested.param.name);
     });
@@ -177,16 +188,16 @@ TEST(Border, TakesTheColourAndCountsWrites) {
 TEST(ModeControlRegister, RecordsWritesAndItsBlinkBitShows) {
     MachineRig rig;
     EXPECT_TRUE(rig.machine.screenView().blinkEnabled);
-    rig.machine.portOut(pc::kModeControlPort, 0x09);
-    EXPECT_EQ(rig.machine.modeControl(), 0x09);
+    rig.machine.portOut(pc::kModeControlPort, kTextBlinkOff);
+    EXPECT_EQ(rig.machine.modeControl(), kTextBlinkOff);
     EXPECT_EQ(rig.machine.modeControlWrites(), 1);
     EXPECT_FALSE(rig.machine.screenView().blinkEnabled);
-    rig.machine.portOut(pc::kModeControlPort, 0x29);
+    rig.machine.portOut(pc::kModeControlPort, kTextBlinkOn);
     EXPECT_TRUE(rig.machine.screenView().blinkEnabled);
     EXPECT_EQ(rig.machine.modeControlWrites(), 2);
 
     rig.machine.portOut(0x3D9, 0x00);
-    EXPECT_EQ(rig.machine.modeControl(), 0x29);
+    EXPECT_EQ(rig.machine.modeControl(), kTextBlinkOn);
     EXPECT_EQ(rig.machine.modeControlWrites(), 2);
 }
 
@@ -385,8 +396,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](pc::Machine& m) { m.videoWrite(kMonoSegment, 0, 'a'); }, false},
         TakeOverCase{"CursorShape", [](pc::Machine& m) { m.biosSetCursorShape(0x20, 0); }, false},
         TakeOverCase{"Border", [](pc::Machine& m) { m.biosSetBorder(1); }, false},
-        TakeOverCase{"ModeControl", [](pc::Machine& m) { m.portOut(pc::kModeControlPort, 0x09); },
-                     false},
+        TakeOverCase{"ModeControl",
+                     [](pc::Machine& m) { m.portOut(pc::kModeControlPort, kTextBlinkOff); }, false},
         TakeOverCase{"ConsoleOutput", [](pc::Machine& m) { m.dosCharOut('a'); }, false},
         TakeOverCase{"ReadCursor", [](pc::Machine& m) { m.biosReadCursor(0); }, false}),
     [](const testing::TestParamInfo<TakeOverCase>& tested) {
@@ -440,7 +451,7 @@ TEST(Present, AnUnchangedScreenIsNotSentAgainAndAChangedOneIs) {
 
 TEST(MouseDriver, ResetAnswersWhetherADriverIsInstalled) {
     MachineRig with;
-    EXPECT_EQ(with.machine.mouseReset(), 0xFFFF);
+    EXPECT_EQ(with.machine.mouseReset(), pc::mouse::kInstalled);
     MachineRig without;
     without.edge.mouse = false;
     EXPECT_EQ(without.machine.mouseReset(), 0);
@@ -457,18 +468,19 @@ TEST(MouseDriver, PressCountsAreKeptPerButtonUntilQueried) {
                             testing_support::Event::press(MouseButton::Right)}));
     rig.machine.dosInputStatus();
 
-    const pc::ButtonPress right = rig.machine.mouseButtonPress(1);
+    const pc::ButtonPress right = rig.machine.mouseButtonPress(pc::mouse::kRightButton);
     EXPECT_EQ(right.pressCount, 1);
-    EXPECT_EQ(right.buttonState, 0x0003);  // both still down
-    const pc::ButtonPress left = rig.machine.mouseButtonPress(0);
+    EXPECT_EQ(right.buttonState, pc::mouse::kLeftButtonDown | pc::mouse::kRightButtonDown);
+    const pc::ButtonPress left = rig.machine.mouseButtonPress(pc::mouse::kLeftButton);
     EXPECT_EQ(left.pressCount, 2);
-    EXPECT_EQ(rig.machine.mouseButtonPress(0).pressCount, 0);
-    EXPECT_EQ(rig.machine.mouseButtonPress(1).pressCount, 0);
+    EXPECT_EQ(rig.machine.mouseButtonPress(pc::mouse::kLeftButton).pressCount, 0);
+    EXPECT_EQ(rig.machine.mouseButtonPress(pc::mouse::kRightButton).pressCount, 0);
 
     rig.machine.mouseRelease(MouseButton::Left);
-    EXPECT_EQ(rig.machine.mouseButtonPress(0).buttonState, 0x0002);
+    EXPECT_EQ(rig.machine.mouseButtonPress(pc::mouse::kLeftButton).buttonState,
+              pc::mouse::kRightButtonDown);
     rig.machine.mouseRelease(MouseButton::Right);
-    EXPECT_EQ(rig.machine.mouseButtonPress(1).buttonState, 0x0000);
+    EXPECT_EQ(rig.machine.mouseButtonPress(pc::mouse::kRightButton).buttonState, 0x0000);
     EXPECT_EQ(rig.machine.mouseDriverCalls(), 7);
 }
 
@@ -504,8 +516,8 @@ TEST(MouseDriver, ResetForgetsPressesButLeavesMotionForTheCallerToDrop) {
     MachineRig rig;
     rig.machine.mousePress(MouseButton::Right);
     rig.machine.mouseMotion(0, 64);
-    EXPECT_EQ(rig.machine.mouseReset(), 0xFFFF);
-    EXPECT_EQ(rig.machine.mouseButtonPress(1).pressCount, 0);
+    EXPECT_EQ(rig.machine.mouseReset(), pc::mouse::kInstalled);
+    EXPECT_EQ(rig.machine.mouseButtonPress(pc::mouse::kRightButton).pressCount, 0);
     EXPECT_EQ(rig.machine.mouseMotion().vertical, 64);
 }
 
@@ -515,7 +527,7 @@ TEST(MouseDriver, WithoutADriverEventsAreLostAndCallsAnswerNothing) {
     EXPECT_EQ(rig.machine.mouseReset(), 0);
     rig.machine.mousePress(MouseButton::Left);
     rig.machine.mouseMotion(5, 5);
-    const pc::ButtonPress press = rig.machine.mouseButtonPress(0);
+    const pc::ButtonPress press = rig.machine.mouseButtonPress(pc::mouse::kLeftButton);
     EXPECT_EQ(press.pressCount, 0);
     EXPECT_EQ(press.buttonState, 0);
     const pc::MotionCounters counters = rig.machine.mouseMotion();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "docimage/composer.h"
 #include "docimage/fixedtexts.h"
 #include "support/keyscript.h"
 #include "support/scenario.h"
@@ -18,10 +19,11 @@ namespace scan = pc::scan;
 namespace texts = docimage::texts;
 using viewer::KeyCode;
 
-constexpr uint8_t kStatusAttr = 0x4E;
-constexpr KeyCode kOrdinary = 0x0700;  // the high byte of a key from the keyboard
-constexpr uint8_t kAltX = 0x2D;
-constexpr KeyCode kRightButton = 0x001B;
+constexpr uint8_t kStatusAttr = docimage::kComposedStatusAttr;
+constexpr KeyCode kOrdinary = viewer::kOrdinaryHigh
+                              << 8;  // the high byte of a key from the keyboard
+constexpr uint8_t kAltX = scan::kAltX;
+constexpr KeyCode kRightButton = pc::kEsc;  // the right button reads as ESC's extended code
 
 struct DispatchCase {
     KeyCode key;

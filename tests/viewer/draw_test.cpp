@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "docimage/composer.h"
 #include "docimage/fixedtexts.h"
 #include "docimage/layout.h"
 #include "docimage/records.h"
@@ -19,8 +20,8 @@ namespace texts = docimage::texts;
 using namespace testing_support;
 using namespace std::string_literals;
 
-constexpr uint8_t kTextAttr = 0x1F;
-constexpr uint8_t kStatusAttr = 0x4E;
+constexpr uint8_t kTextAttr = docimage::kComposedTextAttr;
+constexpr uint8_t kStatusAttr = docimage::kComposedStatusAttr;
 constexpr uint8_t kMonoPageAttr = 0x07;
 constexpr char kCleared = '\0';  // the direct clear leaves character 00h
 
@@ -202,7 +203,7 @@ std::string a(std::initializer_list<uint8_t> bytes) {
 }
 
 const MarkCase kMarkCases[] = {
-    {"a mark and its close", false, {"\xE0x\xE0y"}, {}, {"xy"}, {a({0x20, 0x1F})}},
+    {"a mark and its close", false, {"\xE0x\xE0y"}, {}, {"xy"}, {a({0x20, kTextAttr})}},
     {"a mark switches to another without closing",
      false,
      {"\xE0"
@@ -220,7 +221,7 @@ const MarkCase kMarkCases[] = {
       "c"},
      {},
      {"a", "bc"},
-     {a({0x50}), a({0x50, 0x1F})}},
+     {a({0x50}), a({0x50, kTextAttr})}},
     {"the third mark",
      false,
      {"a\xE2"
@@ -228,7 +229,7 @@ const MarkCase kMarkCases[] = {
       "c"},
      {},
      {"abc"},
-     {a({0x1F, 0x07, 0x1F})}},
+     {a({kTextAttr, 0x07, kTextAttr})}},
     {"monochrome: text starts in 07h", true, {"ab"}, {}, {"ab"}, {a({0x07, 0x07})}},
     {"monochrome: a first E2h switches to the text attribute",
      true,
@@ -237,7 +238,7 @@ const MarkCase kMarkCases[] = {
       "c"},
      {},
      {"abc"},
-     {a({0x07, 0x1F, 0x07})}},
+     {a({0x07, kTextAttr, 0x07})}},
     {"monochrome: a closing mark returns to the text attribute",
      true,
      {"a\xE0"
@@ -245,19 +246,19 @@ const MarkCase kMarkCases[] = {
       "c"},
      {},
      {"abc"},
-     {a({0x07, 0x20, 0x1F})}},
+     {a({0x07, 0x20, kTextAttr})}},
     {"a mark byte of 09h acts as a TAB",
      false,
      {"a\tb"},
      {{layout::kMarkPairsAt + 1, 0x09}},
      {"a        b"},
-     {attrs(10, 0x1F)}},
+     {attrs(10, kTextAttr)}},
     {"of two equal mark bytes the earlier pair decides",
      false,
      {"\xE1x\xE1y"},
      {{layout::kMarkPairsAt + 1, 0xE1}},
      {"xy"},
-     {a({0x20, 0x1F})}},
+     {a({0x20, kTextAttr})}},
 };
 
 TEST(DrawLineDirect, MarkBytesSwitchTheAttributeAndTakeNoCell) {

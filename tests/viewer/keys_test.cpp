@@ -15,11 +15,12 @@ using pc::MouseButton;
 using namespace testing_support;
 using viewer::KeyCode;
 
-constexpr KeyCode kUp = 0x0048;
-constexpr KeyCode kDown = 0x0050;
-constexpr KeyCode kPgDn = 0x0051;
-constexpr KeyCode kRightButton = 0x001B;
-constexpr KeyCode kLetterK = 0x076B;  // the key that ends a script: what comes before it is lost
+constexpr KeyCode kUp = pc::scan::kUp;
+constexpr KeyCode kDown = pc::scan::kDown;
+constexpr KeyCode kPgDn = pc::scan::kPgDn;
+constexpr KeyCode kRightButton = pc::kEsc;  // the right button reads as ESC's extended code
+// The key that ends a script: what comes before it is lost.
+constexpr KeyCode kLetterK = viewer::kOrdinaryHigh << 8 | 'k';
 
 using Batch = std::vector<Event>;
 

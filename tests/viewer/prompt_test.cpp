@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "docimage/composer.h"
 #include "docimage/fixedtexts.h"
 #include "support/keyscript.h"
 #include "support/scenario.h"
@@ -15,8 +16,8 @@ using namespace testing_support;
 namespace scan = pc::scan;
 namespace texts = docimage::texts;
 
-constexpr uint8_t kStatusAttr = 0x4E;
-constexpr uint8_t kAltN = 0x31;  // an extended key whose scan code reads as '1'
+constexpr uint8_t kStatusAttr = docimage::kComposedStatusAttr;
+constexpr uint8_t kAltN = pc::scan::kAltN;  // an extended key whose scan code reads as '1'
 
 // Whole runs on 380 lines from the page at 96 (page 5), where the line
 // counter is 120.

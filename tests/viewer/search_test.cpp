@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "docimage/composer.h"
 #include "docimage/layout.h"
 #include "support/keyscript.h"
 #include "support/scenario.h"
@@ -16,7 +17,9 @@ namespace {
 using namespace testing_support;
 namespace scan = pc::scan;
 
-constexpr uint8_t kHighlight = 0x4E;  // the status attribute, which has bit 3 set
+// The status attribute, which has the intensity bit set already.
+constexpr uint8_t kHighlight = docimage::kComposedStatusAttr;
+static_assert((kHighlight & pc::attribute::kBrightBit) != 0);
 constexpr uint8_t kMonochromeHighlight = 0xF0;
 constexpr int kPageRows = 24;
 

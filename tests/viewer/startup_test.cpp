@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "docimage/composer.h"
 #include "docimage/fixedtexts.h"
 #include "support/scenario.h"
 
@@ -17,8 +18,8 @@ namespace scan = pc::scan;
 using pc::MouseButton;
 using namespace testing_support;
 
-constexpr uint8_t kTextAttr = 0x1F;
-constexpr uint8_t kExitAttr = 0x07;
+constexpr uint8_t kTextAttr = docimage::kComposedTextAttr;
+constexpr uint8_t kExitAttr = pc::kNormalAttribute;
 constexpr uint8_t kSavedStart = 0x06;
 constexpr uint8_t kSavedEnd = 0x07;
 

@@ -19,6 +19,11 @@ struct ComposeResult {
     bool ok() const { return refusal.empty(); }
 };
 
+// The attributes every composed image's header carries, which the viewer
+// reads from there: the page's text and the status row.
+inline constexpr uint8_t kComposedTextAttr = 0x1F;    // bright white on blue
+inline constexpr uint8_t kComposedStatusAttr = 0x4E;  // yellow on red
+
 // Composes the program file of a document: file header, entry jump, header,
 // the viewer's region and the records. Refuses a document that breaks a limit
 // of the format.

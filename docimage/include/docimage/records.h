@@ -17,10 +17,14 @@ struct RecordText {
 };
 RecordText recordLength(const Segment& segment, uint16_t record);
 
+// Offset of the next record's length byte: the byte after this record's text,
+// in 16 bits.
+uint16_t nextRecord(const RecordText& record);
+
 struct ExpandedLine {
     uint16_t buffer;  // always lineBuffer, 80h
     uint16_t length;  // L + 7 per TAB
-    uint16_t next;    // the next record's length byte
+    uint16_t next;    // the next record's length byte, as nextRecord gives it
 };
 // Copies the record's L bytes to lineBuffer with each TAB as 8 blanks. No
 // bound is tested beyond the 16-bit wrap of the segment.

@@ -18,6 +18,17 @@ inline constexpr uint8_t kVideoPage = 0;       // the one display page every BIO
 inline constexpr uint8_t kBlank = 0x20;
 inline constexpr uint8_t kNormalAttribute = 0x07;  // light grey on black, as DOS leaves the screen
 
+// A text attribute: the foreground colour in the low nibble, the background
+// in bits 4-6, and bit 7 blinks the cell (or brightens the background while
+// blinking is off in the mode control register).
+namespace attribute {
+inline constexpr uint8_t kForegroundMask = 0x0F;
+inline constexpr uint8_t kBaseColourMask = 0x07;  // a colour without its intensity
+inline constexpr uint8_t kBrightBit = 0x08;       // a colour's intensity
+inline constexpr int kBackgroundShift = 4;
+inline constexpr uint8_t kBlinkBit = 0x80;
+}  // namespace attribute
+
 // The text buffers and the display ports.
 inline constexpr uint16_t kColourSegment = 0xB800;
 inline constexpr uint16_t kMonoSegment = 0xB000;
@@ -26,7 +37,9 @@ inline constexpr uint16_t kModeControlPort = 0x3D8;  // CGA mode control registe
 inline constexpr uint8_t kRetraceBit = 0x08;
 inline constexpr uint8_t kDisplayInactiveBit = 0x01;  // status port: no display output now
 inline constexpr uint8_t kFloatingBus = 0xFF;         // what a read of an absent port gives
-inline constexpr uint8_t kBlinkBit = 0x20;            // in the mode control register
+inline constexpr uint8_t kText80x25Bit = 0x01;        // mode control: 80 x 25 text
+inline constexpr uint8_t kVideoEnableBit = 0x08;      // mode control: video on
+inline constexpr uint8_t kBlinkBit = 0x20;            // mode control: bit 7 of an attribute blinks
 inline constexpr uint8_t kCursorHiddenBit = 0x20;     // in the cursor's start scan line
 inline constexpr uint8_t kBlankWholeWindow = 0;       // scroll line count 0 blanks the window
 
@@ -88,6 +101,8 @@ inline constexpr uint8_t kControl2 = 0x03;  // Ctrl-2 / Ctrl-@: the NUL characte
 inline constexpr uint8_t kBackTab = 0x0F;
 inline constexpr uint8_t kAltF = 0x21;
 inline constexpr uint8_t kAltH = 0x23;
+inline constexpr uint8_t kAltX = 0x2D;
+inline constexpr uint8_t kAltN = 0x31;
 inline constexpr uint8_t kF1 = 0x3B;
 inline constexpr uint8_t kF2 = 0x3C;
 inline constexpr uint8_t kF3 = 0x3D;

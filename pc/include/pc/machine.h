@@ -190,7 +190,7 @@ class Machine : public InputSink {
     int borderWrites_ = 0;  // how many times BIOS 0Bh/00h was called
     // The mode control port as last written by portOut; at start 80 x 25
     // text, video on, blinking.
-    uint8_t modeControl_ = 0x29;
+    uint8_t modeControl_ = kText80x25Bit | kVideoEnableBit | kBlinkBit;
     int modeControlWrites_ = 0;     // how many times the mode control port was written
     unsigned statusPortReads_ = 0;  // reads of the status port; every retracePeriod-th is a retrace
     // Set by the first write, clear or cursor placement on the screen: from

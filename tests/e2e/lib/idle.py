@@ -18,10 +18,11 @@ from faults import (CTRL_C, EVERY_WAIT, PAGE, Failure, Program, Setting,
 # What the program may do once its wait shows: finish drawing, and take the
 # one short status wait that follows the drawing.
 SETTLE = 0.5  # seconds
-WATCHED = 2.5  # seconds left alone at the wait
-# A wake-up or two from outside (the program's own start of a timer, a page
-# fault served late); a poll loop at 20 a second gives fifty.
-SLACK = 2
+WATCHED = 5.0  # seconds left alone at the wait
+# One wake-up from outside (a page fault served late, the scheduler moving
+# the process); a poll loop at 20 a second gives a hundred, and even one
+# timer a second gives five.
+SLACK = 1
 # A right-button press as xterm reports it (SGR encoding): the page's ESC.
 RIGHT_PRESS = b"\x1b[<2;10;5M"
 

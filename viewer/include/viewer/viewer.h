@@ -91,7 +91,7 @@ class Viewer {
 
     // search.cpp: search and highlight.
     struct SearchResult {
-        bool matchFound;
+        bool matchFound;     // true: the match is set and highlighted; false: the bell rang
         uint16_t targetTop;  // the page top the key step goes on with
     };
     SearchResult findNext();
@@ -127,12 +127,16 @@ class Viewer {
     [[noreturn]] void usagePath();
     [[noreturn]] void hardCopy();
 
-    // State, in the shared types.
-    ViewState view;
-    ScreenState screen;
-    RunMode mode;
-    SearchState search;
+    // State, in the shared types (state.h says who sets each field).
+    ViewState view;      // which lines the page shows, and whether the next pass draws
+    ScreenState screen;  // the buffer, attributes and cursor shape start-up found and chose
+    RunMode mode;        // how pages go out, as the command-line switch set it
+    SearchState search;  // the pattern and where the search stands
+    // The digits typed at the page prompt: editField fills it, parsePageNumber
+    // reads it; it holds the last entry until the next prompt's replaces it.
     InputField pageField = kPageFieldStart;
+    // The DOS handle exportText's create gave the export file; written to and
+    // closed in the same export, and left holding the closed handle after.
     uint16_t exportHandle = 0;
 
     pc::Machine& machine() { return machine_; }
@@ -140,9 +144,9 @@ class Viewer {
     const docimage::DocumentHeader& header() const { return header_; }
 
   private:
-    pc::Machine& machine_;
-    docimage::Segment& segment_;
-    docimage::DocumentHeader header_;
+    pc::Machine& machine_;             // the emulated PC: every service the viewer calls
+    docimage::Segment& segment_;       // the program's segment: image, records, variables
+    docimage::DocumentHeader header_;  // the header's fields, read from segment_
 };
 
 }  // namespace viewer
