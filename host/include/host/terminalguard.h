@@ -3,6 +3,7 @@
 #include <termios.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,6 +16,8 @@ namespace host {
 // comes while the screen is left; the cursor shown before the screen is left,
 // as ncurses wants it.
 enum class TerminalChange : uint8_t { Mouse, Cursor, Screen };
+inline constexpr std::size_t kTerminalChanges =
+    static_cast<std::size_t>(TerminalChange::Screen) + 1;
 
 // How one change is taken back.
 struct ChangeUndo {
@@ -68,9 +71,11 @@ class TerminalGuard {
   private:
     void prepareSignalPath() const;
 
-    bool armed_ = false;
-    std::array<bool, 3> registered_{};
-    std::array<ChangeUndo, 3> undos_{};
+    bool armed_ = false;  // arm succeeded and release has not come yet
+    // Per change, by its TerminalChange: whether it is made and not yet taken
+    // back, and how it is taken back.
+    std::array<bool, kTerminalChanges> registered_{};
+    std::array<ChangeUndo, kTerminalChanges> undos_{};
 };
 
 }  // namespace host
