@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+#include "pc/fdwrite.h"
+
 namespace host {
 
 namespace {
@@ -55,22 +57,8 @@ std::array<struct sigaction, kStopSignals.size()> gPreviousStop{};
 struct sigaction gPreviousContinue {};
 struct sigaction gPreviousResize {};
 
-void writeAll(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(fd, bytes, length);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
-
 void writeAll(int fd, const PreparedText& text) {
-    writeAll(fd, text.bytes.data(), text.length);
+    pc::writeTextToDescriptor(fd, std::string_view(text.bytes.data(), text.length));
 }
 
 void store(PreparedText& text, std::string_view bytes) {
@@ -229,7 +217,7 @@ void TerminalGuard::undoChanges() {
         if (undo.undo) {
             undo.undo();
         } else {
-            writeAll(gScreenFd, undo.giveBack.data(), undo.giveBack.size());
+            pc::writeTextToDescriptor(gScreenFd, undo.giveBack);
         }
     }
 }

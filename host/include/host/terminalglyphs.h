@@ -9,6 +9,10 @@
 
 namespace host {
 
+// What ends a line of text written to the terminal in its run modes, which
+// pass output on as it is.
+inline constexpr std::string_view kNextLine = "\r\n";
+
 // The Unicode glyph that the PC's text mode shows for a CP437 character;
 // 00h shows as a blank.
 char32_t glyphOf(uint8_t character);
