@@ -478,4 +478,31 @@ void TerminalInput::decode(bool complete, std::vector<TerminalEvent>& events) {
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
+bool DeviceAnswerWatch::take(uint8_t byte) {
+    const bool parameter = (byte >= '0' && byte <= '9') || byte == ';';
+    switch (place_) {
+        case Place::AfterEsc:
+            place_ = byte == '[' ? Place::AfterBracket : Place::Outside;
+            break;
+        case Place::AfterBracket:
+            place_ = byte == '?' ? Place::InParameters : Place::Outside;
+            break;
+        case Place::InParameters:
+            if (byte == 'c') {
+                place_ = Place::Outside;
+                return true;
+            }
+            place_ = parameter ? Place::InParameters : Place::Outside;
+            break;
+        case Place::Outside:
+            break;
+    }
+    // An ESC starts an answer wherever it comes, even inside another
+    // sequence.
+    if (byte == pc::kEsc) {
+        place_ = Place::AfterEsc;
+    }
+    return false;
+}
+
 }  // namespace host
