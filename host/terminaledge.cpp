@@ -199,16 +199,17 @@ void TerminalEdge::finish() {
 void TerminalEdge::leaveScreen() {
     Screen& s = *screen_;
     const int bottom = LINES - 1;
+    const TextGlyphs glyphs = screenCopyGlyphs(info_);
     endwin();
     if (shownValid_ && info_.alternateScreen) {
-        writeTerminal(screenText(shown_, textGlyphs_));
+        writeTerminal(screenText(shown_, glyphs));
     } else if (shownValid_ && bottom + viewRow_ < pc::kRows) {
         // endwin has blanked the terminal's bottom row, one of the program's,
         // and left the cursor at its start: it shows again, and the shell
         // goes on below it.
         const auto row = static_cast<std::size_t>(bottom + viewRow_);
         writeTerminal(
-            screenText(std::span(shown_).subspan(row * pc::kRowBytes, pc::kRowBytes), textGlyphs_));
+            screenText(std::span(shown_).subspan(row * pc::kRowBytes, pc::kRowBytes), glyphs));
     }
     delscreen(s.screen);
     std::fclose(s.out);

@@ -154,12 +154,20 @@ char lineDrawingOf(uint8_t character) {
     return 0;
 }
 
-TextGlyphs TextGlyphs::ofCurrentLocale() {
+TextGlyphs TextGlyphs::ofCurrentLocale(const LineDrawingText& lineDrawing) {
     TextGlyphs glyphs;
     for (std::size_t character = 0; character < glyphs.text_.size(); ++character) {
         const auto byte = static_cast<uint8_t>(character);
-        glyphs.text_[character] =
-            localeBytesOf(glyphOf(byte)).value_or(std::string(1, asciiStandIn(byte)));
+        const auto letter = static_cast<unsigned char>(lineDrawingOf(byte));
+        const char drawn =
+            letter < lineDrawing.characters.size() ? lineDrawing.characters[letter] : 0;
+        if (const std::optional<std::string> bytes = localeBytesOf(glyphOf(byte))) {
+            glyphs.text_[character] = *bytes;
+        } else if (letter != 0 && drawn != 0) {
+            glyphs.text_[character] = lineDrawing.enter + drawn + lineDrawing.exit;
+        } else {
+            glyphs.text_[character] = std::string(1, asciiStandIn(byte));
+        }
     }
     return glyphs;
 }

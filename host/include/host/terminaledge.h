@@ -84,7 +84,7 @@ class TerminalEdge : public pc::Edge {
     termios runModes_{};  // the modes while the program runs
 
     TerminalInfo info_;
-    TextGlyphs textGlyphs_ = TextGlyphs::ofCurrentLocale();  // for text outside the screen
+    TextGlyphs textGlyphs_ = TextGlyphs::ofCurrentLocale();  // for line-mode output
 
     StreamInput streamInput_;
     TerminalInput input_;
