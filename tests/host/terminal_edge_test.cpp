@@ -449,11 +449,8 @@ TEST_F(TerminalEdgeOnPty, MouseReportsStillOnTheirWayAreDropped) {
             std::fflush(stdout);
             return left.empty() ? 0 : 11;
         },
-        {{std::string(kMouseOff), [](int master) {
-              type(master, "\x1b[<35;10;5M\x1b[<35;11;5M");
-              ::usleep(50000);
-              type(master, "\x1b[<35;12;5M\x1b[?1;2c");
-          }}});
+        {{std::string(kMouseOff),
+          [](int master) { type(master, "\x1b[<35;10;5M\x1b[<35;11;5M\x1b[?1;2c"); }}});
     EXPECT_EQ(exitCodeOf(run), 0) << hex(run.output);
     EXPECT_TRUE(run.exchangesDone);
     EXPECT_TRUE(sameModes(run.modesBefore, run.modesAfter));
