@@ -43,6 +43,19 @@ CellGlyphs cellGlyphs() {
     return glyphs;
 }
 
+TextGlyphs screenCopyGlyphs(const TerminalInfo& info) {
+    LineDrawingText lineDrawing{info.lineDrawingEnter, info.lineDrawingExit, {}};
+    if (!lineDrawing.enter.empty() && !lineDrawing.exit.empty()) {
+        for (std::size_t letter = 0; letter < lineDrawing.characters.size(); ++letter) {
+            const chtype drawing = NCURSES_ACS(letter);
+            if (inLineDrawingSet(drawing)) {
+                lineDrawing.characters[letter] = static_cast<char>(drawing & A_CHARTEXT);
+            }
+        }
+    }
+    return TextGlyphs::ofCurrentLocale(lineDrawing);
+}
+
 void TerminalEdge::lineModeOutput(std::span<const uint8_t> bytes) {
     if (!finished_ && !screen_) {
         writeTerminal(lineModeText(bytes, textGlyphs_));

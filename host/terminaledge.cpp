@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "host/terminalglyphs.h"
+#include "pc/fdwrite.h"
 #include "terminalscreen.h"
 
 namespace host {
@@ -20,7 +21,6 @@ namespace {
 // 1006 the SGR encoding, which has no limit on rows and columns.
 constexpr std::string_view kMouseOn = "\033[?1000h\033[?1003h\033[?1006h";
 constexpr std::string_view kMouseOff = "\033[?1006l\033[?1003l\033[?1000l";
-constexpr std::string_view kNextLine = "\r\n";
 // The exit status when the screen cannot be shown.
 constexpr uint8_t kNoScreenStatus = 1;
 
@@ -94,16 +94,7 @@ bool TerminalEdge::setUp() {
 }
 
 void TerminalEdge::writeTerminal(std::string_view bytes) const {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(screenFd_, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    pc::writeTextToDescriptor(screenFd_, bytes);
 }
 
 bool TerminalEdge::enterScreen() {
@@ -208,16 +199,17 @@ void TerminalEdge::finish() {
 void TerminalEdge::leaveScreen() {
     Screen& s = *screen_;
     const int bottom = LINES - 1;
+    const TextGlyphs glyphs = screenCopyGlyphs(info_);
     endwin();
     if (shownValid_ && info_.alternateScreen) {
-        writeTerminal(screenText(shown_, textGlyphs_));
+        writeTerminal(screenText(shown_, glyphs));
     } else if (shownValid_ && bottom + viewRow_ < pc::kRows) {
         // endwin has blanked the terminal's bottom row, one of the program's,
         // and left the cursor at its start: it shows again, and the shell
         // goes on below it.
         const auto row = static_cast<std::size_t>(bottom + viewRow_);
         writeTerminal(
-            screenText(std::span(shown_).subspan(row * pc::kRowBytes, pc::kRowBytes), textGlyphs_));
+            screenText(std::span(shown_).subspan(row * pc::kRowBytes, pc::kRowBytes), glyphs));
     }
     delscreen(s.screen);
     std::fclose(s.out);

@@ -11,9 +11,6 @@ namespace host {
 
 namespace {
 
-constexpr uint8_t kDelete = 0x7F;
-constexpr uint8_t kFirstHigh = 0x80;
-
 // 00h-1Fh: the graphic set that the text mode shows for the control codes.
 constexpr std::array<char32_t, 32> kControlGlyphs = {
     U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',  // 00h
@@ -102,11 +99,11 @@ Entry entryOf(uint8_t character, const Controls& controls, Entry house, const Hi
     if (character < controls.size()) {
         return controls[character];
     }
-    if (character == kDelete) {
+    if (character == pc::kDelete) {
         return house;
     }
-    if (character >= kFirstHigh) {
-        return high[character - kFirstHigh];
+    if (character >= pc::kFirstHigh) {
+        return high[character - pc::kFirstHigh];
     }
     return static_cast<Entry>(character);
 }
@@ -122,12 +119,12 @@ char32_t glyphOf(uint8_t character) {
 }
 
 std::optional<uint8_t> cp437Of(char32_t codePoint) {
-    if (codePoint < kFirstHigh) {
+    if (codePoint < pc::kFirstHigh) {
         return static_cast<uint8_t>(codePoint);
     }
     for (std::size_t i = 0; i < kHighGlyphs.size(); ++i) {
         if (kHighGlyphs[i] == codePoint) {
-            return static_cast<uint8_t>(kFirstHigh + i);
+            return static_cast<uint8_t>(pc::kFirstHigh + i);
         }
     }
     return std::nullopt;
@@ -157,12 +154,20 @@ char lineDrawingOf(uint8_t character) {
     return 0;
 }
 
-TextGlyphs TextGlyphs::ofCurrentLocale() {
+TextGlyphs TextGlyphs::ofCurrentLocale(const LineDrawingText& lineDrawing) {
     TextGlyphs glyphs;
     for (std::size_t character = 0; character < glyphs.text_.size(); ++character) {
         const auto byte = static_cast<uint8_t>(character);
-        glyphs.text_[character] =
-            localeBytesOf(glyphOf(byte)).value_or(std::string(1, asciiStandIn(byte)));
+        const auto letter = static_cast<unsigned char>(lineDrawingOf(byte));
+        const char drawn =
+            letter < lineDrawing.characters.size() ? lineDrawing.characters[letter] : 0;
+        if (const std::optional<std::string> bytes = localeBytesOf(glyphOf(byte))) {
+            glyphs.text_[character] = *bytes;
+        } else if (letter != 0 && drawn != 0) {
+            glyphs.text_[character] = lineDrawing.enter + drawn + lineDrawing.exit;
+        } else {
+            glyphs.text_[character] = std::string(1, asciiStandIn(byte));
+        }
     }
     return glyphs;
 }
@@ -222,7 +227,7 @@ std::string screenText(std::span<const uint8_t> cells, const TextGlyphs& glyphs)
         if (length > 0) {
             keep = text.size() + 2;
         }
-        text += "\r\n";
+        text += kNextLine;
     }
     text.resize(keep);
     return text;

@@ -1,6 +1,8 @@
 #include "host/terminalguard.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +12,9 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+
+#include "host/terminalinput.h"
+#include "pc/fdwrite.h"
 
 namespace host {
 
@@ -27,6 +32,14 @@ constexpr std::array kStopSignals = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 // CAN ends any escape sequence that a signal may have cut short.
 constexpr std::string_view kCancelSequence = "\030";
+// The primary device attributes query: the terminal answers it after the
+// mouse reports it sent before it took reporting off, so that once the
+// answer is in, no report is still on its way. A terminal that does not
+// answer costs the whole wait.
+constexpr std::string_view kDeviceQuery = "\033[c";
+constexpr long kAnswerWaitMs = 200;
+constexpr long kNanosecondsPerMs = 1000000;
+constexpr long kMsPerSecond = 1000;
 
 // The handlers reach only this state. The prepared bytes have two slots: a
 // new text is written into the slot the handler does not read, then
@@ -37,8 +50,9 @@ struct PreparedText {
     std::size_t length = 0;
 };
 struct Prepared {
-    PreparedText giveBack;   // undoes every change made
-    PreparedText takeAgain;  // makes them again after a stop
+    PreparedText giveBack;      // undoes every change made
+    PreparedText takeAgain;     // makes them again after a stop
+    bool awaitsAnswer = false;  // giveBack ends in the device query: mouse reporting was on
 };
 std::array<Prepared, 2> gPrepared;
 std::atomic<int> gPreparedSlot{0};
@@ -55,22 +69,8 @@ std::array<struct sigaction, kStopSignals.size()> gPreviousStop{};
 struct sigaction gPreviousContinue {};
 struct sigaction gPreviousResize {};
 
-void writeAll(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(fd, bytes, length);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-    }
-}
-
 void writeAll(int fd, const PreparedText& text) {
-    writeAll(fd, text.bytes.data(), text.length);
+    pc::writeTextToDescriptor(fd, std::string_view(text.bytes.data(), text.length));
 }
 
 void store(PreparedText& text, std::string_view bytes) {
@@ -87,9 +87,52 @@ void wakeMainLoop() {
     [[maybe_unused]] const ssize_t written = ::write(gResizePipe[1], &byte, 1);
 }
 
+long msSince(const timespec& start) {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return (now.tv_sec - start.tv_sec) * kMsPerSecond +
+           (now.tv_nsec - start.tv_nsec) / kNanosecondsPerMs;
+}
+
+// Reads and drops the terminal's input until its answer to the device query
+// has come, or the wait is over. Only poll, read and the clock: a signal
+// handler may call it.
+void dropUntilAnswer(int fd) {
+    timespec start{};
+    ::clock_gettime(CLOCK_MONOTONIC, &start);
+    DeviceAnswerWatch watch;
+    std::array<uint8_t, 256> bytes{};
+    for (long left = kAnswerWaitMs; left > 0; left = kAnswerWaitMs - msSince(start)) {
+        pollfd watched{fd, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, static_cast<int>(left));
+        if (ready < 0 && errno == EINTR) {
+            continue;
+        }
+        if (ready <= 0) {
+            return;
+        }
+        const ssize_t n = ::read(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        for (ssize_t i = 0; i < n; ++i) {
+            if (watch.take(bytes[static_cast<std::size_t>(i)])) {
+                return;
+            }
+        }
+    }
+}
+
 // The terminal as it was found, from a signal handler.
 void giveBack() {
-    writeAll(gScreenFd, prepared().giveBack);
+    const Prepared& text = prepared();
+    writeAll(gScreenFd, text.giveBack);
+    if (text.awaitsAnswer) {
+        dropUntilAnswer(gModesFd);
+    }
     ::tcsetattr(gModesFd, TCSANOW, &gSavedModes);
     ::tcflush(gModesFd, TCIFLUSH);
 }
@@ -217,6 +260,7 @@ void TerminalGuard::made(TerminalChange change, ChangeUndo undo) {
 }
 
 void TerminalGuard::undoChanges() {
+    const bool mouseWasOn = registered_[static_cast<std::size_t>(TerminalChange::Mouse)];
     for (std::size_t at = 0; at < undos_.size(); ++at) {
         if (!registered_[at]) {
             continue;
@@ -229,8 +273,14 @@ void TerminalGuard::undoChanges() {
         if (undo.undo) {
             undo.undo();
         } else {
-            writeAll(gScreenFd, undo.giveBack.data(), undo.giveBack.size());
+            pc::writeTextToDescriptor(gScreenFd, undo.giveBack);
         }
+    }
+    // The modes are still the program's: the answer neither waits for a
+    // line nor echoes.
+    if (mouseWasOn) {
+        pc::writeTextToDescriptor(gScreenFd, kDeviceQuery);
+        dropUntilAnswer(gModesFd);
     }
 }
 
@@ -246,8 +296,13 @@ void TerminalGuard::prepareSignalPath() const {
             takeAgain.insert(0, undos_[at].takeAgain);
         }
     }
+    const bool mouseOn = registered_[static_cast<std::size_t>(TerminalChange::Mouse)];
+    if (mouseOn) {
+        giveBack += kDeviceQuery;
+    }
     const int next = 1 - gPreparedSlot.load();
     Prepared& slot = gPrepared[static_cast<std::size_t>(next)];
+    slot.awaitsAnswer = mouseOn;
     store(slot.giveBack, giveBack);
     store(slot.takeAgain, takeAgain);
     gPreparedSlot.store(next);

@@ -36,6 +36,8 @@ TerminalInfo readTerminalInfo(int fd) {
         info.cursorNormal = capability("cnorm");
         info.screenReset = capability("sgr0") + capability("rmcup");
         info.screenEnter = capability("smcup");
+        info.lineDrawingEnter = capability("smacs");
+        info.lineDrawingExit = capability("rmacs");
     }
     // The screen, when it is set up, reads the entry anew.
     del_curterm(cur_term);

@@ -11,8 +11,6 @@ namespace host {
 
 namespace {
 
-constexpr uint8_t kDeleteByte = 0x7F;  // what most terminals send for Backspace
-constexpr uint8_t kFirstNonAscii = 0x80;
 // A control sequence longer than this is junk. A pause ends any sequence, so
 // the limit only bounds what a flood of parameter bytes could pile up.
 constexpr std::size_t kLongestSequence = 4096;
@@ -221,8 +219,8 @@ std::optional<uint8_t> altScanCode(uint8_t character) {
 // as its CP437 character.
 Step decodeCharacter(std::span<const uint8_t> b, bool complete) {
     const uint8_t lead = b[0];
-    if (lead < kFirstNonAscii) {
-        if (lead == kDeleteByte) {
+    if (lead < pc::kFirstHigh) {
+        if (lead == pc::kDelete) {
             return key(1, PcKey::character(pc::kBackspace));
         }
         if (lead == 0) {
@@ -254,7 +252,7 @@ Step decodeCharacter(std::span<const uint8_t> b, bool complete) {
         codePoint = (codePoint << 6) | (b[i] & 0x3F);
     }
     const std::optional<uint8_t> character = cp437Of(codePoint);
-    if (!character || codePoint < kFirstNonAscii) {
+    if (!character || codePoint < pc::kFirstHigh) {
         return dropped(length);  // no CP437 character, or an overlong ASCII
     }
     return key(length, PcKey::character(*character));
@@ -478,6 +476,33 @@ void TerminalInput::decode(bool complete, std::vector<TerminalEvent>& events) {
         }
     }
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+bool DeviceAnswerWatch::take(uint8_t byte) {
+    const bool parameter = (byte >= '0' && byte <= '9') || byte == ';';
+    switch (place_) {
+        case Place::AfterEsc:
+            place_ = byte == '[' ? Place::AfterBracket : Place::Outside;
+            break;
+        case Place::AfterBracket:
+            place_ = byte == '?' ? Place::InParameters : Place::Outside;
+            break;
+        case Place::InParameters:
+            if (byte == 'c') {
+                place_ = Place::Outside;
+                return true;
+            }
+            place_ = parameter ? Place::InParameters : Place::Outside;
+            break;
+        case Place::Outside:
+            break;
+    }
+    // An ESC starts an answer wherever it comes, even inside another
+    // sequence.
+    if (byte == pc::kEsc) {
+        place_ = Place::AfterEsc;
+    }
+    return false;
 }
 
 }  // namespace host

@@ -31,6 +31,11 @@ using CellGlyphs = std::array<CellGlyph, 256>;
 // line-drawing set is known once the screen is set up.
 CellGlyphs cellGlyphs();
 
+// The same rule for plain text written outside the screen (the copy left
+// after an end): the line-drawing characters go out switched to the set and
+// back. Known once the screen is set up.
+TextGlyphs screenCopyGlyphs(const TerminalInfo& info);
+
 // How one PC attribute draws: the ncurses attributes and colour pair.
 struct CellLook {
     attr_t attributes = A_NORMAL;

@@ -47,6 +47,10 @@ int main(int argc, char** argv) {
         program.runViewer();
     } catch (const pc::ProgramEnded& end) {
         exitCode = end.exitCode;
+    } catch (...) {
+        // The terminal is given back before anything reports the fault.
+        edge->finish();
+        throw;
     }
     edge->finish();
     return exitCode;

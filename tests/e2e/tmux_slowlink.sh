@@ -37,4 +37,44 @@ kill -CONT "$pid"
 wait_for "the program to end" has pane "rest=["
 has pane "exit=143" || fail "the program did not end by SIGTERM"
 has pane "rest=[]" || fail "input left unread reached the shell"
+
+# Keys typed while the hard copy waits on a printer that takes nothing are
+# left unread when the printer goes and the program ends the normal way
+# (its "DOS Write Error." goes with the program's screen); they must not
+# reach the shell either. The
+# printer's pipe holds less than the hard copy, so the write waits.
+mkfifo "$scratch/printer"
+cat >"$scratch/printer.py" <<PRINTER
+import fcntl, os, time
+fd = os.open("$scratch/printer", os.O_RDONLY)
+fcntl.fcntl(fd, fcntl.F_SETPIPE_SZ, 4096)
+while not os.path.exists("$scratch/gone"):
+    time.sleep(0.02)
+os.close(fd)
+PRINTER
+cat >"$scratch/hardcopy.sh" <<RUN
+python3 "$scratch/printer.py" &
+"$program" /h 4>"$scratch/printer"
+echo "exit=\$?"
+IFS= read -r -t 1 -n 64 rest
+echo "rest=[\$rest]"
+RUN
+# Once with mouse reporting (the end drops the input up to the terminal's
+# answer) and once on a terminal without it (vt220), where only the flush at
+# the end keeps the keys from the shell.
+for term in "$terminal" vt220; do
+    rm -f "$scratch/gone"
+    start_pane 80 25 "export TERM=$term; bash $scratch/hardcopy.sh"
+    wait_for "the printer's question ($term)" has pane "Printer ready?"
+    tm send-keys -t sdd y
+    # Long enough for the hard copy to fill the pipe and wait.
+    sleep 0.5
+    tm send-keys -t sdd "LEAKED"
+    sleep 0.2
+    lacks pane "exit=" || fail "the hard copy did not wait for the printer ($term)"
+    touch "$scratch/gone"
+    wait_for "the program to end ($term)" has pane "rest=["
+    has pane "exit=0" || fail "the write error did not end the program the normal way ($term)"
+    has pane "rest=[]" || fail "keys left unread at the normal end reached the shell ($term)"
+done
 echo "PASS: a slow link in tmux"

@@ -15,6 +15,7 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -410,6 +411,50 @@ INSTANTIATE_TEST_SUITE_P(
                     SignalCase{"hangUp", SIGHUP}, SignalCase{"segmentationFault", SIGSEGV},
                     SignalCase{"abort", SIGABRT}),
     [](const testing::TestParamInfo<SignalCase>& c) { return std::string(c.param.name); });
+
+// What the terminal still holds once the edge is done, read without waiting
+// for a line; the modes given back are restored after.
+std::string inputLeftUnread() {
+    termios givenBack{};
+    ::tcgetattr(STDIN_FILENO, &givenBack);
+    termios modes = givenBack;
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    modes.c_cc[VMIN] = 0;
+    modes.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    std::string left;
+    pollfd watched{STDIN_FILENO, POLLIN, 0};
+    char bytes[256];
+    ssize_t n = 0;
+    while (::poll(&watched, 1, 300) > 0 && (n = ::read(STDIN_FILENO, bytes, sizeof bytes)) > 0) {
+        left.append(bytes, static_cast<std::size_t>(n));
+    }
+    ::tcsetattr(STDIN_FILENO, TCSANOW, &givenBack);
+    return left;
+}
+
+// Mouse reports that the terminal sent before it took reporting off arrive
+// after the edge has switched it off; the answer to the device query comes
+// after them, and none of them is left for the shell.
+TEST_F(TerminalEdgeOnPty, MouseReportsStillOnTheirWayAreDropped) {
+    const PtyRun run = runOnPty(
+        [] {
+            auto edge = openEdge();
+            if (!edge || !edge->mouseAvailable()) {
+                return 10;
+            }
+            edge->finish();
+            const std::string left = inputLeftUnread();
+            std::printf("<left %s>", hex(left).c_str());
+            std::fflush(stdout);
+            return left.empty() ? 0 : 11;
+        },
+        {{std::string(kMouseOff),
+          [](int master) { type(master, "\x1b[<35;10;5M\x1b[<35;11;5M\x1b[?1;2c"); }}});
+    EXPECT_EQ(exitCodeOf(run), 0) << hex(run.output);
+    EXPECT_TRUE(run.exchangesDone);
+    EXPECT_TRUE(sameModes(run.modesBefore, run.modesAfter));
+}
 
 // The destructor alone, without finish, gives the terminal back too.
 TEST_F(TerminalEdgeOnPty, TheDestructorGivesTheTerminalBack) {

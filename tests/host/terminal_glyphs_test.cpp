@@ -24,13 +24,14 @@ std::string utf8(char32_t c) {
 
 // The text glyphs of a locale, taken with that locale in force on this thread
 // only; nothing when the machine does not have the locale.
-std::optional<host::TextGlyphs> textGlyphsIn(const char* name) {
+std::optional<host::TextGlyphs> textGlyphsIn(const char* name,
+                                             const host::LineDrawingText& lineDrawing = {}) {
     const locale_t locale = newlocale(LC_ALL_MASK, name, nullptr);
     if (locale == nullptr) {
         return std::nullopt;
     }
     const locale_t previous = uselocale(locale);
-    host::TextGlyphs glyphs = host::TextGlyphs::ofCurrentLocale();
+    host::TextGlyphs glyphs = host::TextGlyphs::ofCurrentLocale(lineDrawing);
     uselocale(previous);
     freelocale(locale);
     return glyphs;
@@ -211,6 +212,32 @@ TEST(TextGlyphs, AUtf8LocaleGivesEveryGlyph) {
         EXPECT_EQ(glyphs[static_cast<uint8_t>(c)], utf8(glyphOf(static_cast<uint8_t>(c))))
             << std::hex << c;
     }
+}
+
+// A terminal with a line-drawing set (here one that lacks the arrows and
+// draws 'q' as '#'): where the locale cannot write a glyph, its character in
+// the set between the switches; what the set lacks, ASCII; a locale that
+// writes the glyph keeps it.
+TEST(TextGlyphs, TheLineDrawingSetComesBeforeAscii) {
+    host::LineDrawingText lineDrawing{"<", ">", {}};
+    for (const char letter : std::string_view("lkxtumj")) {
+        lineDrawing.characters[static_cast<std::size_t>(letter)] = letter;
+    }
+    lineDrawing.characters['q'] = '#';
+    const host::TextGlyphs glyphs = *textGlyphsIn("C", lineDrawing);
+    const LineModeCase cases[] = {
+        {"frameTop", "\xda\xc4 ESC \xc4\xbf", "<l><#> ESC <#><k>"},
+        {"frameSides", "\xb3 F1 \xb3", "<x> F1 <x>"},
+        {"joints", "\xc3\xb4", "<t><u>"},
+        {"arrowsTheSetLacks", "\x18\x19", "^v"},
+        {"accents", "\x82t\x82", "ete"},
+    };
+    for (const LineModeCase& c : cases) {
+        EXPECT_EQ(host::lineModeText(bytesOf(c.bytes), glyphs), c.text) << c.name;
+    }
+    const std::optional<host::TextGlyphs> inUtf8 = textGlyphsIn("C.UTF-8", lineDrawing);
+    ASSERT_TRUE(inUtf8) << "the locale C.UTF-8 is not installed";
+    EXPECT_EQ((*inUtf8)[0xC4], utf8(U'\u2500'));
 }
 
 // The line-drawing set (terminfo's acsc letters) for the frame, joints and

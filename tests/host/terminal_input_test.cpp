@@ -6,6 +6,7 @@
 #include "host/terminalinput.h"
 #include "support/bytes.h"
 
+using host::DeviceAnswerWatch;
 using host::MouseReport;
 using host::PcKey;
 using host::TerminalEvent;
@@ -270,5 +271,43 @@ TEST(TerminalInputTiming, ACharacterAfterThePauseIsNotAlt) {
     EXPECT_EQ(input.flush(), std::vector<TerminalEvent>{ch(0x1B)});
     EXPECT_EQ(input.feed(bytesOf("f")), std::vector<TerminalEvent>{ch('f')});
 }
+
+// The watch for the answer to the device query: where in the bytes the
+// answer ends (npos when it has not), with mouse reports and keys before it.
+struct AnswerCase {
+    const char* name;
+    std::string bytes;
+    std::size_t answerEnd;
+};
+
+const AnswerCase kAnswerCases[] = {
+    {"xterm", "\x1b[?1;2c", 7},
+    {"afterMouseReports", "\x1b[<35;10;5M\x1b[<35;11;5M\x1b[?62;22c", 31},
+    {"afterALegacyReport", "\x1b[M#!!\x1b[?6c", 11},
+    {"insideACutSequence", "\x1b[<35;1\x1b[?1;2c", 14},
+    {"noQuestionMark", "\x1b[1;2c", std::string::npos},
+    {"aKeyIsNoAnswer", "\x1b[6~c", std::string::npos},
+    {"unfinished", "\x1b[?1;2", std::string::npos},
+    {"plainC", "c?c", std::string::npos},
+};
+
+class DeviceAnswerTable : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(DeviceAnswerTable, EndsWhereTheAnswerEnds) {
+    const AnswerCase& c = GetParam();
+    DeviceAnswerWatch watch;
+    std::size_t end = std::string::npos;
+    for (std::size_t i = 0; i < c.bytes.size() && end == std::string::npos; ++i) {
+        if (watch.take(static_cast<uint8_t>(c.bytes[i]))) {
+            end = i + 1;
+        }
+    }
+    EXPECT_EQ(end, c.answerEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DeviceAnswerTable, testing::ValuesIn(kAnswerCases),
+                         [](const testing::TestParamInfo<AnswerCase>& c) {
+                             return std::string(c.param.name);
+                         });
 
 }  // namespace

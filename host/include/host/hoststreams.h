@@ -28,9 +28,9 @@ class HostStreams {
     pc::WriteResult writePrinter(std::span<const uint8_t> bytes) const;
 
   private:
-    int printerFd_ = -1;
-    bool stdinTerminal_ = false;
-    bool stdoutTerminal_ = false;
+    int printerFd_ = -1;           // the printer's own descriptor; -1 when 4 was not open
+    bool stdinTerminal_ = false;   // standard input was a terminal at claim
+    bool stdoutTerminal_ = false;  // standard output was a terminal at claim
 };
 
 // Keys from a redirected standard input, read as DOS reads it: each byte a
@@ -43,8 +43,8 @@ class StreamInput {
     bool ended() const { return ended_; }
 
   private:
-    int fd_;
-    bool ended_ = false;
+    int fd_;              // where the keys come from
+    bool ended_ = false;  // end of file or a read error reached and reported
 };
 
 }  // namespace host

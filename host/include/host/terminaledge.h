@@ -84,27 +84,34 @@ class TerminalEdge : public pc::Edge {
     termios runModes_{};  // the modes while the program runs
 
     TerminalInfo info_;
-    TextGlyphs textGlyphs_ = TextGlyphs::ofCurrentLocale();  // for text outside the screen
+    TextGlyphs textGlyphs_ = TextGlyphs::ofCurrentLocale();  // for line-mode output
 
     StreamInput streamInput_;
     TerminalInput input_;
     Clock::time_point escapeDeadline_{};  // when waiting bytes count as complete
     MouseTracker mouse_;
     bool mouseOn_ = false;  // mouse reporting switched on
-    bool inputEnded_ = false;
+    bool inputEnded_ =
+        false;  // the terminal's input has gone (end of file or error): no more reads
 
-    std::unique_ptr<Screen> screen_;
+    std::unique_ptr<Screen> screen_;  // null until the first present, and again after the end
+    // The screen's set-up failed once (newterm refused the terminal): it is
+    // not tried again, and the screen operations that follow draw nothing.
     bool screenFailed_ = false;
     std::array<uint8_t, pc::kColumns * pc::kRows * 2> shown_{};  // the cells the terminal shows
+    // Whether shown_ holds what the program drew: false from the set-up until
+    // the first present, and when the view has moved; the next present then
+    // draws every cell.
     bool shownValid_ = false;
-    bool shownBlink_ = true;
+    bool shownBlink_ = true;  // the blink mode shown_ was drawn in (blink, else bright backgrounds)
+    // The PC's cursor at the last present: its cell and whether it is shown.
     int cursorRow_ = 0;
     int cursorColumn_ = 0;
     bool cursorVisible_ = false;
     int cursorShown_ = -1;  // what the terminal's cursor is: -1 unknown, 0 hidden, 1 shown
     int viewRow_ = 0;       // the screen's row and column at the terminal's top left
     int viewColumn_ = 0;
-    bool finished_ = false;
+    bool finished_ = false;  // finish has given the terminal back; later calls do nothing
 };
 
 }  // namespace host

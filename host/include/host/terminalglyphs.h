@@ -9,6 +9,10 @@
 
 namespace host {
 
+// What ends a line of text written to the terminal in its run modes, which
+// pass output on as it is.
+inline constexpr std::string_view kNextLine = "\r\n";
+
 // The Unicode glyph that the PC's text mode shows for a CP437 character;
 // 00h shows as a blank.
 char32_t glyphOf(uint8_t character);
@@ -37,11 +41,22 @@ char asciiStandIn(uint8_t character);
 // has none. 0 when the set has nothing like it.
 char lineDrawingOf(uint8_t character);
 
+// The terminal's line-drawing set as plain text reaches it: the sequences
+// that switch to the set and back, and the character that draws each acsc
+// letter there (0 where the set has none).
+struct LineDrawingText {
+    std::string enter;
+    std::string exit;
+    std::array<char, 128> characters{};
+};
+
 // The text that each CP437 character becomes in plain text for the terminal:
-// its glyph as the locale writes it, else its ASCII stand-in.
+// its glyph as the locale writes it, else (given the terminal's line-drawing
+// set) its line-drawing character between the switches to the set and back,
+// else its ASCII stand-in.
 class TextGlyphs {
   public:
-    static TextGlyphs ofCurrentLocale();
+    static TextGlyphs ofCurrentLocale(const LineDrawingText& lineDrawing = {});
     std::string_view operator[](uint8_t character) const { return text_[character]; }
 
   private:

@@ -3,6 +3,7 @@
 #include <termios.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -15,6 +16,8 @@ namespace host {
 // comes while the screen is left; the cursor shown before the screen is left,
 // as ncurses wants it.
 enum class TerminalChange : uint8_t { Mouse, Cursor, Screen };
+inline constexpr std::size_t kTerminalChanges =
+    static_cast<std::size_t>(TerminalChange::Screen) + 1;
 
 // How one change is taken back.
 struct ChangeUndo {
@@ -31,7 +34,10 @@ struct ChangeUndo {
 // process (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1 and the like) or crash it
 // (SIGILL, SIGABRT, SIGBUS, SIGFPE, SIGSEGV): their handler writes the undo
 // bytes, restores the saved modes, drops the input not read and re-raises the
-// signal with its default action. SIGWINCH only makes resizeFd readable. One guard is armed at a
+// signal with its default action. With mouse reporting on, both ways out ask
+// the terminal for its attributes after switching reporting off and drop the
+// input up to the answer (at most 200 ms), so that no report still on its way
+// reaches the shell. SIGWINCH only makes resizeFd readable. One guard is armed at a
 // time.
 class TerminalGuard {
   public:
@@ -52,7 +58,8 @@ class TerminalGuard {
     // Registers a change just made, replacing what was registered for it;
     // the bytes of all changes together are cut at 511.
     void made(TerminalChange change, ChangeUndo undo);
-    // Takes back every registered change in order, the normal way.
+    // Takes back every registered change in order, the normal way; after
+    // mouse reporting, waits for the terminal's answer as above.
     void undoChanges();
     // Readable once the terminal has changed size or was taken again.
     int resizeFd() const;
@@ -68,9 +75,11 @@ class TerminalGuard {
   private:
     void prepareSignalPath() const;
 
-    bool armed_ = false;
-    std::array<bool, 3> registered_{};
-    std::array<ChangeUndo, 3> undos_{};
+    bool armed_ = false;  // arm succeeded and release has not come yet
+    // Per change, by its TerminalChange: whether it is made and not yet taken
+    // back, and how it is taken back.
+    std::array<bool, kTerminalChanges> registered_{};
+    std::array<ChangeUndo, kTerminalChanges> undos_{};
 };
 
 }  // namespace host

@@ -13,6 +13,8 @@ struct TerminalInfo {
     std::string screenReset;       // attributes off, leave the alternate screen (sgr0, rmcup)
     std::string screenEnter;       // enter the alternate screen again (smcup)
     std::string cursorAddress;     // the cursor to a cell (cup), with its parameters
+    std::string lineDrawingEnter;  // switch to the line-drawing set (smacs)
+    std::string lineDrawingExit;   // and back (rmacs)
 };
 
 // The sequence that puts the cursor at a row and column (from 0).

@@ -73,4 +73,19 @@ class TerminalInput {
     std::vector<uint8_t> pending_;
 };
 
+// Watches the terminal's input for its answer to the primary device
+// attributes query (ESC [ c): ESC [ ? then digits and semicolons, then c.
+// Everything the terminal sent before the query reaches the input before
+// that answer. Keeps no more than its place in the answer: a signal handler
+// may use it.
+class DeviceAnswerWatch {
+  public:
+    // Whether this byte completes the answer.
+    bool take(uint8_t byte);
+
+  private:
+    enum class Place : uint8_t { Outside, AfterEsc, AfterBracket, InParameters };
+    Place place_ = Place::Outside;
+};
+
 }  // namespace host

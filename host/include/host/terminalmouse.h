@@ -22,8 +22,10 @@ class MouseTracker {
     }
 
     bool placed_ = false;  // no report yet: the first one only sets the place
+    // The cell of the last report, from 0, as the terminal counts it.
     int row_ = 0;
     int column_ = 0;
+    // Whether the button is down as the driver was last told.
     bool leftDown_ = false;
     bool rightDown_ = false;
 };

@@ -94,6 +94,9 @@ inline constexpr uint8_t kTab = 0x09;
 inline constexpr uint8_t kLineFeed = 0x0A;
 inline constexpr uint8_t kCarriageReturn = 0x0D;  // also the Enter key
 inline constexpr uint8_t kEsc = 0x1B;
+// DEL: the text mode shows it as a house; most terminals send it for Backspace.
+inline constexpr uint8_t kDelete = 0x7F;
+inline constexpr uint8_t kFirstHigh = 0x80;  // the first character beyond ASCII
 
 // Keyboard scan codes of the extended keys.
 namespace scan {

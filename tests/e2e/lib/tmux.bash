@@ -43,14 +43,15 @@ CONF
 pane() { tm capture-pane -p -t sdd; }
 # The pane as a user sees it, each row without its trailing blanks: tmux
 # marks the cells drawn from the line-drawing set by SO and SI, and these
-# become the glyphs they draw.
+# become the glyphs they draw. A row that ends in such a cell has no SI: the
+# set goes on at the next row until an SI.
 seen() {
-    tm capture-pane -p -e -t sdd | perl -CS -pe '
+    tm capture-pane -p -e -t sdd | perl -CS -0777 -pe '
         s/\e\[[0-9;:]*m//g;
-        s/ +$//;
-        s{\x0e([^\x0f\n]*)\x0f?}{
+        s{\x0e([^\x0f]*)\x0f?}{
             $1 =~ tr/lqkxtumj\-./\x{250C}\x{2500}\x{2510}\x{2502}\x{251C}\x{2524}\x{2514}\x{2518}\x{2191}\x{2193}/r
-        }ge'
+        }ge;
+        s/ +$//mg'
 }
 # Whether one view of the pane (pane, seen, or a script's own) holds a text.
 has() { "$1" | grep -qF -- "$2"; }
