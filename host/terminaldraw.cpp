@@ -20,25 +20,27 @@ int viewStart(int cursor, bool cursorShown, int fits) {
     return cursorShown && fits > 0 && cursor >= fits ? cursor - fits + 1 : 0;
 }
 
-bool inLineDrawingSet(chtype drawing) {
-    return (drawing & A_ALTCHARSET) != 0;
+// The terminal's line-drawing set as ncurses has read it from terminfo.
+LineDrawingSet terminalLineDrawing() {
+    LineDrawingSet set{};
+    for (std::size_t letter = 0; letter < set.size(); ++letter) {
+        const chtype drawing = NCURSES_ACS(letter);
+        if ((drawing & A_ALTCHARSET) != 0) {
+            set[letter] = static_cast<char>(drawing & A_CHARTEXT);
+        }
+    }
+    return set;
 }
 
 }  // namespace
 
 CellGlyphs cellGlyphs() {
+    const LineDrawingSet lineDrawing = terminalLineDrawing();
     CellGlyphs glyphs;
     for (std::size_t i = 0; i < glyphs.size(); ++i) {
-        const auto character = static_cast<uint8_t>(i);
-        const char32_t glyph = glyphOf(character);
-        const char letter = lineDrawingOf(character);
-        if (localeBytesOf(glyph)) {
-            glyphs[i] = {static_cast<wchar_t>(glyph), A_NORMAL};
-        } else if (letter != 0 && inLineDrawingSet(NCURSES_ACS(letter))) {
-            glyphs[i] = {static_cast<wchar_t>(NCURSES_ACS(letter) & A_CHARTEXT), A_ALTCHARSET};
-        } else {
-            glyphs[i] = {static_cast<wchar_t>(asciiStandIn(character)), A_NORMAL};
-        }
+        const GlyphChoice choice = chooseGlyph(static_cast<uint8_t>(i), lineDrawing);
+        const bool drawn = choice.kind == GlyphChoice::Kind::LineDrawing;
+        glyphs[i] = {static_cast<wchar_t>(choice.character), drawn ? A_ALTCHARSET : A_NORMAL};
     }
     return glyphs;
 }
@@ -46,12 +48,7 @@ CellGlyphs cellGlyphs() {
 TextGlyphs screenCopyGlyphs(const TerminalInfo& info) {
     LineDrawingText lineDrawing{info.lineDrawingEnter, info.lineDrawingExit, {}};
     if (!lineDrawing.enter.empty() && !lineDrawing.exit.empty()) {
-        for (std::size_t letter = 0; letter < lineDrawing.characters.size(); ++letter) {
-            const chtype drawing = NCURSES_ACS(letter);
-            if (inLineDrawingSet(drawing)) {
-                lineDrawing.characters[letter] = static_cast<char>(drawing & A_CHARTEXT);
-            }
-        }
+        lineDrawing.characters = terminalLineDrawing();
     }
     return TextGlyphs::ofCurrentLocale(lineDrawing);
 }
@@ -84,15 +81,7 @@ void TerminalEdge::present(const pc::ScreenView& view) {
     if (placeView()) {
         shownValid_ = false;  // every cell moved on the terminal
     }
-    const bool cellsChanged =
-        !shownValid_ || view.blinkEnabled != shownBlink_ ||
-        !std::equal(view.cells.begin(),
-                    view.cells.begin() +
-                        static_cast<std::ptrdiff_t>(std::min(view.cells.size(), shown_.size())),
-                    shown_.begin());
-    if (cellsChanged) {
-        drawChangedCells(view);
-    }
+    const bool cellsChanged = drawChangedCells(view);
     if (cellsChanged || cursorMoved) {
         refreshScreen();
     }
@@ -219,9 +208,10 @@ void drawSpan(Palette& palette, const CellGlyphs& glyphs, int row, int column, c
 
 // Each row from its first changed cell to its last, in one call; the cells
 // between that did not change go again unchanged, which ncurses sends nothing
-// for.
-void TerminalEdge::drawChangedCells(const pc::ScreenView& view) {
+// for. True when anything was drawn: then the terminal needs a refresh.
+bool TerminalEdge::drawChangedCells(const pc::ScreenView& view) {
     const bool all = !shownValid_ || view.blinkEnabled != shownBlink_;
+    bool drawn = all;
     const std::size_t cells = std::min(view.cells.size(), shown_.size()) / 2;
     for (std::size_t rowStart = 0; rowStart < cells; rowStart += kRowCells) {
         const std::size_t width = std::min(kRowCells, cells - rowStart);
@@ -242,10 +232,12 @@ void TerminalEdge::drawChangedCells(const pc::ScreenView& view) {
         if (first < end) {
             drawRow(static_cast<int>(rowStart / kRowCells), first, end - 1, now, view.blinkEnabled);
             std::copy(now + 2 * first, now + 2 * end, before + 2 * first);
+            drawn = true;
         }
     }
     shownValid_ = true;
     shownBlink_ = view.blinkEnabled;
+    return drawn;
 }
 
 // Cells first to last of a screen row, where the view puts them.

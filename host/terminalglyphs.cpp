@@ -154,19 +154,34 @@ char lineDrawingOf(uint8_t character) {
     return 0;
 }
 
+GlyphChoice chooseGlyph(uint8_t character, const LineDrawingSet& lineDrawing) {
+    const char32_t glyph = glyphOf(character);
+    if (std::optional<std::string> bytes = localeBytesOf(glyph)) {
+        return {GlyphChoice::Kind::Locale, glyph, std::move(*bytes)};
+    }
+    const auto letter = static_cast<unsigned char>(lineDrawingOf(character));
+    if (letter != 0 && letter < lineDrawing.size() && lineDrawing[letter] != 0) {
+        return {
+            GlyphChoice::Kind::LineDrawing, static_cast<unsigned char>(lineDrawing[letter]), {}};
+    }
+    return {GlyphChoice::Kind::StandIn, static_cast<unsigned char>(asciiStandIn(character)), {}};
+}
+
 TextGlyphs TextGlyphs::ofCurrentLocale(const LineDrawingText& lineDrawing) {
     TextGlyphs glyphs;
     for (std::size_t character = 0; character < glyphs.text_.size(); ++character) {
-        const auto byte = static_cast<uint8_t>(character);
-        const auto letter = static_cast<unsigned char>(lineDrawingOf(byte));
-        const char drawn =
-            letter < lineDrawing.characters.size() ? lineDrawing.characters[letter] : 0;
-        if (const std::optional<std::string> bytes = localeBytesOf(glyphOf(byte))) {
-            glyphs.text_[character] = *bytes;
-        } else if (letter != 0 && drawn != 0) {
-            glyphs.text_[character] = lineDrawing.enter + drawn + lineDrawing.exit;
-        } else {
-            glyphs.text_[character] = std::string(1, asciiStandIn(byte));
+        GlyphChoice choice = chooseGlyph(static_cast<uint8_t>(character), lineDrawing.characters);
+        std::string& text = glyphs.text_[character];
+        switch (choice.kind) {
+            case GlyphChoice::Kind::Locale:
+                text = std::move(choice.localeBytes);
+                break;
+            case GlyphChoice::Kind::LineDrawing:
+                text = lineDrawing.enter + static_cast<char>(choice.character) + lineDrawing.exit;
+                break;
+            case GlyphChoice::Kind::StandIn:
+                text = std::string(1, static_cast<char>(choice.character));
+                break;
         }
     }
     return glyphs;

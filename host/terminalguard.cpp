@@ -126,15 +126,23 @@ void dropUntilAnswer(int fd) {
     }
 }
 
+// What follows the undo bytes on both ways out: the terminal's answer when
+// mouse reporting was on, the modes found, and nothing of the input the
+// program did not read (keys typed ahead, mouse reports, the rest of a
+// sequence) left for the shell. A signal handler may call it.
+void settleGivenBack(bool awaitsAnswer, int when) {
+    if (awaitsAnswer) {
+        dropUntilAnswer(gModesFd);
+    }
+    ::tcsetattr(gModesFd, when, &gSavedModes);
+    ::tcflush(gModesFd, TCIFLUSH);
+}
+
 // The terminal as it was found, from a signal handler.
 void giveBack() {
     const Prepared& text = prepared();
     writeAll(gScreenFd, text.giveBack);
-    if (text.awaitsAnswer) {
-        dropUntilAnswer(gModesFd);
-    }
-    ::tcsetattr(gModesFd, TCSANOW, &gSavedModes);
-    ::tcflush(gModesFd, TCIFLUSH);
+    settleGivenBack(text.awaitsAnswer, TCSANOW);
 }
 
 // The terminal as the program runs it, once the process is the terminal's
@@ -259,7 +267,7 @@ void TerminalGuard::made(TerminalChange change, ChangeUndo undo) {
     prepareSignalPath();
 }
 
-void TerminalGuard::undoChanges() {
+bool TerminalGuard::undoChanges() {
     const bool mouseWasOn = registered_[static_cast<std::size_t>(TerminalChange::Mouse)];
     for (std::size_t at = 0; at < undos_.size(); ++at) {
         if (!registered_[at]) {
@@ -276,12 +284,12 @@ void TerminalGuard::undoChanges() {
             pc::writeTextToDescriptor(gScreenFd, undo.giveBack);
         }
     }
-    // The modes are still the program's: the answer neither waits for a
-    // line nor echoes.
+    // Asked while the modes are still the program's: the answer neither
+    // waits for a line nor echoes.
     if (mouseWasOn) {
         pc::writeTextToDescriptor(gScreenFd, kDeviceQuery);
-        dropUntilAnswer(gModesFd);
     }
+    return mouseWasOn;
 }
 
 // What the signal handlers write: to give the terminal back, CAN, then the
@@ -329,11 +337,7 @@ void TerminalGuard::release() {
     if (!armed_) {
         return;
     }
-    undoChanges();
-    ::tcsetattr(gModesFd, TCSADRAIN, &gSavedModes);
-    // What the program did not read (keys typed ahead, mouse reports sent
-    // before reporting stopped, the rest of a sequence) is not the shell's.
-    ::tcflush(gModesFd, TCIFLUSH);
+    settleGivenBack(undoChanges(), TCSADRAIN);
     gArmed.store(false);
     for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
         ::sigaction(kEndingSignals[i], &gPreviousEnding[i], nullptr);

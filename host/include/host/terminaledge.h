@@ -68,7 +68,7 @@ class TerminalEdge : public pc::Edge {
     [[noreturn]] void endForNoScreen();
     void registerScreen();
     void leaveScreen();
-    void drawChangedCells(const pc::ScreenView& view);
+    bool drawChangedCells(const pc::ScreenView& view);
     void drawRow(int screenRow, std::size_t first, std::size_t last, const uint8_t* rowCells,
                  bool blinkEnabled);
     void refreshScreen();

@@ -41,13 +41,27 @@ char asciiStandIn(uint8_t character);
 // has none. 0 when the set has nothing like it.
 char lineDrawingOf(uint8_t character);
 
+// The characters of a terminal's line-drawing set, by acsc letter: the one
+// that draws the letter's shape there, 0 where the set has none.
+using LineDrawingSet = std::array<char, 128>;
+
+// How a CP437 character goes out to the terminal: its glyph as the locale
+// writes it, else its line-drawing character where the terminal's set has
+// one, else its ASCII stand-in.
+struct GlyphChoice {
+    enum class Kind : uint8_t { Locale, LineDrawing, StandIn };
+    Kind kind = Kind::StandIn;
+    char32_t character = U' ';  // the glyph, the line-drawing character or the stand-in
+    std::string localeBytes;    // the glyph as the locale writes it (Locale only)
+};
+GlyphChoice chooseGlyph(uint8_t character, const LineDrawingSet& lineDrawing);
+
 // The terminal's line-drawing set as plain text reaches it: the sequences
-// that switch to the set and back, and the character that draws each acsc
-// letter there (0 where the set has none).
+// that switch to the set and back, and its characters.
 struct LineDrawingText {
     std::string enter;
     std::string exit;
-    std::array<char, 128> characters{};
+    LineDrawingSet characters{};
 };
 
 // The text that each CP437 character becomes in plain text for the terminal:

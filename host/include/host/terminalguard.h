@@ -58,9 +58,6 @@ class TerminalGuard {
     // Registers a change just made, replacing what was registered for it;
     // the bytes of all changes together are cut at 511.
     void made(TerminalChange change, ChangeUndo undo);
-    // Takes back every registered change in order, the normal way; after
-    // mouse reporting, waits for the terminal's answer as above.
-    void undoChanges();
     // Readable once the terminal has changed size or was taken again.
     int resizeFd() const;
     // Whether either happened since the last call; empties resizeFd.
@@ -73,6 +70,9 @@ class TerminalGuard {
     void release();
 
   private:
+    // Takes back every registered change in order, the normal way; after
+    // mouse reporting, asks for the terminal's answer. True when it did.
+    bool undoChanges();
     void prepareSignalPath() const;
 
     bool armed_ = false;  // arm succeeded and release has not come yet
